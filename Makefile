@@ -1,0 +1,48 @@
+# Quillon: the two commands a new machine needs are `make demo` and `make test`.
+
+JOBS         ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+TEST_DIR     := build/asan
+BENCH_DIR    := build/release
+FUZZ_DIR     := build/fuzz
+
+.PHONY: all deps test bench fuzz demo format clean
+
+all: test
+
+deps:
+	./scripts/install-deps
+
+# Debug build under AddressSanitizer and UndefinedBehaviorSanitizer, every test through ctest.
+test: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Optimised build; runs every benchmark.
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	@set -e; for b in $$(find $(BENCH_DIR)/bench -type f -name 'bench_*' -perm -u+x | sort); do \
+		echo "== $$b"; $$b; done
+
+# libFuzzer targets (clang), each run for FUZZ_SECONDS on its own corpus folder.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUILLON_FUZZ=ON -DQUILLON_TESTS=OFF -DQUILLON_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@set -e; for f in $$(find $(FUZZ_DIR)/fuzz -type f -name 'fuzz_*' -perm -u+x | sort); do \
+		name=$$(basename $$f); corpus=$(FUZZ_DIR)/corpus/$$name; mkdir -p $$corpus; \
+		seeds=$$(find fuzz -type d -name "seeds_$${name#fuzz_}" | head -n 1); \
+		echo "== $$name ($(FUZZ_SECONDS) s)"; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$corpus $$seeds; done
+
+demo:
+	@echo "Quillon has nothing to show yet: the main window is not built." >&2
+	@exit 1
+
+format:
+	find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
+
+clean:
+	rm -rf build

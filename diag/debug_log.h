@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+// The debug log: one line per event on standard output while the debug switch is on,
+// and every level-0 message (a message meant for the user) handed to the log sink.
+//
+// Levels: 0 user messages, 1 warnings, 2 detail; 3 and above are never written.
+
+using LogSink =
+    std::function<void(std::string_view name, std::string_view message, std::string_view value)>;
+
+void debugLog(std::string_view name, std::string_view message, std::string_view value, int level);
+void debugLog(std::string_view name, std::string_view message, std::int32_t value, int level);
+
+void setLogSink(LogSink sink);
+
+// The switch is on only when the first command-line argument is exactly "debug".
+void evaluateDebugArgument(int argc, const char* const* argv);
+void setDebugEnabled(bool enabled);
+bool debugEnabled();
