@@ -1,0 +1,115 @@
+#include "text/html_entities.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "text/html_entity_table.h"
+
+namespace {
+
+constexpr unsigned long kMaxCodePoint = 0x10FFFF;
+
+// Writes `codePoint` (at most kMaxCodePoint) as UTF-8 and returns the bytes written.
+std::size_t writeUtf8(char* out, unsigned long codePoint) {
+    if (codePoint < 0x80) {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+// `amp` points at "&#", `semicolon` at the first ";" after it. The number is read with strtoul
+// (leading blanks and a sign are accepted) and must end exactly at the ";".
+bool decodeNumeric(const char* amp, const char* semicolon, unsigned long& codePoint) {
+    const char* digits = amp + 2;
+    int base = 10;
+    if (*digits == 'x' || *digits == 'X') {
+        ++digits;
+        base = 16;
+    }
+    const int savedErrno = errno;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(digits, &end, base);
+    const bool overflow = errno == ERANGE;
+    errno = savedErrno;
+    if (overflow || end != semicolon || value > kMaxCodePoint) {
+        return false;
+    }
+    codePoint = value;
+    return true;
+}
+
+// Decodes the reference from `amp` to `semicolon` into `out`; returns the bytes written, or 0
+// when the reference is not decoded.
+std::size_t decodeReference(const char* amp, const char* semicolon, char* out) {
+    if (amp[1] == '#') {
+        unsigned long codePoint = 0;
+        return decodeNumeric(amp, semicolon, codePoint) ? writeUtf8(out, codePoint) : 0;
+    }
+    const HtmlEntity* entity =
+        findHtmlEntity(std::string_view(amp + 1, static_cast<std::size_t>(semicolon - amp)));
+    if (entity == nullptr) {
+        return 0;
+    }
+    std::memcpy(out, entity->utf8, entity->utf8Length);
+    return entity->utf8Length;
+}
+
+}  // namespace
+
+std::size_t decodeHtmlEntities(char* dest, const char* src) {
+    const char* read = src != nullptr ? src : dest;
+    char* write = dest;
+    // The first ";" after the last "&" looked at. It stays the first ";" after any later "&"
+    // in front of it, so each stretch of text is searched once: text with many "&" and no
+    // ";" takes linear time.
+    const char* semicolon = read;
+    bool semicolonsLeft = true;
+
+    for (;;) {
+        const char* amp = strchrnul(read, '&');
+        const std::size_t plain = static_cast<std::size_t>(amp - read);
+        if (write != read) {
+            std::memmove(write, read, plain);
+        }
+        write += plain;
+        read = amp;
+        if (*amp == '\0') {
+            break;
+        }
+
+        if (semicolonsLeft && semicolon <= amp) {
+            semicolon = std::strchr(amp + 1, ';');
+            semicolonsLeft = semicolon != nullptr;
+        }
+        const std::size_t written = semicolonsLeft ? decodeReference(amp, semicolon, write) : 0;
+        if (written > 0) {
+            write += written;
+            read = semicolon + 1;
+        } else {
+            // Not a reference: keep the "&" and scan what follows it as ordinary text.
+            *write++ = '&';
+            ++read;
+        }
+    }
+    *write = '\0';
+    return static_cast<std::size_t>(write - dest);
+}
