@@ -35,6 +35,38 @@ std::size_t writeUtf8(char* out, unsigned long codePoint) {
     return 4;
 }
 
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return 99;
+}
+
+// The common form, one to eight bare digits up to the ";", read without strtoul; it gives
+// the same value as strtoul would. Anything else (blanks, signs, long numbers) is left to it.
+bool parsePlainDigits(const char* digits, const char* semicolon, int base, unsigned long& value) {
+    const auto count = semicolon - digits;
+    if (count < 1 || count > 8) {
+        return false;
+    }
+    unsigned long result = 0;
+    for (const char* p = digits; p != semicolon; ++p) {
+        const int digit = digitValue(*p);
+        if (digit >= base) {
+            return false;
+        }
+        result = result * static_cast<unsigned long>(base) + static_cast<unsigned long>(digit);
+    }
+    value = result;
+    return true;
+}
+
 // `amp` points at "&#", `semicolon` at the first ";" after it. The number is read with strtoul
 // (leading blanks and a sign are accepted) and must end exactly at the ";".
 bool decodeNumeric(const char* amp, const char* semicolon, unsigned long& codePoint) {
@@ -44,13 +76,19 @@ bool decodeNumeric(const char* amp, const char* semicolon, unsigned long& codePo
         ++digits;
         base = 16;
     }
-    const int savedErrno = errno;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(digits, &end, base);
-    const bool overflow = errno == ERANGE;
-    errno = savedErrno;
-    if (overflow || end != semicolon || value > kMaxCodePoint) {
+    unsigned long value = 0;
+    if (!parsePlainDigits(digits, semicolon, base, value)) {
+        const int savedErrno = errno;
+        errno = 0;
+        char* end = nullptr;
+        value = std::strtoul(digits, &end, base);
+        const bool overflow = errno == ERANGE;
+        errno = savedErrno;
+        if (overflow || end != semicolon) {
+            return false;
+        }
+    }
+    if (value > kMaxCodePoint) {
         return false;
     }
     codePoint = value;
@@ -71,6 +109,20 @@ std::size_t decodeReference(const char* amp, const char* semicolon, char* out) {
     }
     std::memcpy(out, entity->utf8, entity->utf8Length);
     return entity->utf8Length;
+}
+
+// strchr(text, ';'), with the usual case, a ";" a few bytes on, handled without a call.
+const char* findSemicolon(const char* text) {
+    constexpr int kNearby = 12;
+    for (int i = 0; i < kNearby; ++i) {
+        if (text[i] == ';') {
+            return text + i;
+        }
+        if (text[i] == '\0') {
+            return nullptr;
+        }
+    }
+    return std::strchr(text + kNearby, ';');
 }
 
 }  // namespace
@@ -97,7 +149,7 @@ std::size_t decodeHtmlEntities(char* dest, const char* src) {
         }
 
         if (semicolonsLeft && semicolon <= amp) {
-            semicolon = std::strchr(amp + 1, ';');
+            semicolon = findSemicolon(amp + 1);
             semicolonsLeft = semicolon != nullptr;
         }
         const std::size_t written = semicolonsLeft ? decodeReference(amp, semicolon, write) : 0;

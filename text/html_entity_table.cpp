@@ -1,7 +1,7 @@
 #include "text/html_entity_table.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -112,16 +112,53 @@ constexpr std::array kEntities = {
     entity("zwnj;", 0x200C),
 };
 
+// Byte-wise order, as std::string_view compares, written out for the short names.
+constexpr int compareNames(std::string_view a, std::string_view b) {
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 // The lookup relies on the order; a misplaced entry must not build.
 constexpr bool isSortedByName() {
     for (std::size_t i = 1; i < kEntities.size(); ++i) {
-        if (!(kEntities[i - 1].name < kEntities[i].name)) {
+        if (compareNames(kEntities[i - 1].name, kEntities[i].name) >= 0) {
             return false;
         }
     }
     return true;
 }
 static_assert(isSortedByName(), "entity table must be sorted by name");
+
+constexpr std::size_t longestName() {
+    std::size_t longest = 0;
+    for (const HtmlEntity& entry : kEntities) {
+        longest = entry.name.size() > longest ? entry.name.size() : longest;
+    }
+    return longest;
+}
+constexpr std::size_t kLongestName = longestName();
+
+// kFirstWithByte[b] is the index of the first entry whose name starts with a byte >= b, so the
+// search starts in the few entries that share the first byte of the name looked for.
+constexpr auto kFirstWithByte = [] {
+    std::array<std::uint16_t, 257> first{};
+    std::size_t index = 0;
+    for (std::size_t byte = 0; byte < first.size(); ++byte) {
+        while (index < kEntities.size() &&
+               static_cast<unsigned char>(kEntities[index].name[0]) < byte) {
+            ++index;
+        }
+        first[byte] = static_cast<std::uint16_t>(index);
+    }
+    return first;
+}();
 
 }  // namespace
 
@@ -130,11 +167,23 @@ std::span<const HtmlEntity> htmlEntityTable() {
 }
 
 const HtmlEntity* findHtmlEntity(std::string_view name) {
-    const auto it = std::lower_bound(
-        kEntities.begin(), kEntities.end(), name,
-        [](const HtmlEntity& entry, std::string_view key) { return entry.name < key; });
-    if (it == kEntities.end() || it->name != name) {
+    if (name.empty() || name.size() > kLongestName) {
         return nullptr;
     }
-    return &*it;
+    const auto firstByte = static_cast<unsigned char>(name[0]);
+    std::size_t low = kFirstWithByte[firstByte];
+    std::size_t high = kFirstWithByte[firstByte + 1];
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const int order = compareNames(kEntities[middle].name, name);
+        if (order == 0) {
+            return &kEntities[middle];
+        }
+        if (order < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return nullptr;
 }

@@ -78,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"&#xFFFF;", "\xEF\xBF\xBF"}, Case{"&#x1F600;", "\xF0\x9F\x98\x80"},
         Case{"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
         Case{"&#xD800;", "\xED\xA0\x80"},  // surrogates are encoded as numbers
-        Case{"&#0000065;", "A"}, Case{"&# 65;&#+65;&#x +41;", "AAA"},  // strtoul's blanks and sign
-        Case{"&#-65;", "&#-65;"}, Case{"&#1114112;", "&#1114112;"},    // beyond U+10FFFF
+        Case{"&#0000065;&#000000065;&#x00000000041;", "AAA"},
+        Case{"&# 65;&#+65;&#x +41;", "AAA"},                         // strtoul's blanks and sign
+        Case{"&#-65;", "&#-65;"}, Case{"&#1114112;", "&#1114112;"},  // beyond U+10FFFF
         Case{"&#x110000;", "&#x110000;"},
         Case{"&#99999999999999999999999999;", "&#99999999999999999999999999;"},
         Case{"&#xFFFFFFFFFFFFFFFFFFFF;", "&#xFFFFFFFFFFFFFFFFFFFF;"}, Case{"&#65", "&#65"},
