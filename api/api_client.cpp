@@ -1,0 +1,366 @@
+#include "api/api_client.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "api/deployment_settings.h"
+#include "api/http_status.h"
+#include "api/server_date.h"
+#include "diag/debug_log.h"
+#include "diag/progress.h"
+#include "oauth/encoding.h"
+
+namespace {
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        unsigned char a = static_cast<unsigned char>(text[i]);
+        unsigned char b = static_cast<unsigned char>(prefix[i]);
+        if (std::tolower(a) != std::tolower(b)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t clampedToInt32(long long value) {
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// The value of a "Content-Length: N" line: the number behind the first blank-separated word.
+std::int32_t contentLengthValue(const std::string& line) {
+    std::size_t blank = line.find(' ');
+    if (blank == std::string::npos) {
+        return 0;
+    }
+    return clampedToInt32(std::strtoll(line.c_str() + blank, nullptr, 10));
+}
+
+std::string localTimeText(const std::tm& utc) {
+    return std::to_string(utc.tm_mday) + "." + std::to_string(utc.tm_mon + 1) + "." +
+           std::to_string(utc.tm_year + 1900) + " " + std::to_string(utc.tm_hour) + ":" +
+           std::to_string(utc.tm_min) + ":" + std::to_string(utc.tm_sec);
+}
+
+}  // namespace
+
+ApiClient::ApiClient() {
+    debugLog("ApiClient", "Initialize...", "", 1);
+    clearResponseBuffers();
+    m_binaryMode = false;
+
+    m_curl.reset(curl_easy_init());
+    if (!m_curl) {
+        std::string error;
+        lastCurlErrorText(error);
+        debugLog("ApiClient", "Initialization failed", error, 0);
+    } else {
+        debugLog("ApiClient", "Initialized", "", 1);
+    }
+    debugLog("ApiClient", "Version", curl_version_info(CURLVERSION_NOW)->version, 1);
+}
+
+void ApiClient::storeTwitterUsername(const std::string& name) {
+    m_accountName = name;
+    debugLog("ApiClient", "Username set", name, 2);
+}
+
+void ApiClient::lastResponseText(std::string& out) const {
+    out.clear();
+    if (!m_responseText.empty()) {
+        out = m_responseText;
+    }
+}
+
+void ApiClient::lastCurlErrorText(std::string& out) {
+    m_errorText.back() = '\0';
+    out = m_errorText.data();
+}
+
+void ApiClient::clearResponseBuffers() {
+    m_responseText.clear();
+    m_errorText.fill('\0');
+    m_responseBytes.clear();
+}
+
+void ApiClient::installCurlCallbacks() {
+    if (m_callbacksInstalled) {
+        return;
+    }
+    CURL* handle = m_curl.get();
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_errorText.data());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &ApiClient::receiveBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    m_callbacksInstalled = true;
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ApiClient::receiveHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+}
+
+void ApiClient::resetCurlHandle() {
+    curl_easy_reset(m_curl.get());
+    m_callbacksInstalled = false;
+}
+
+void ApiClient::prepareRequest() {
+    curl_easy_setopt(m_curl.get(), CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    clearResponseBuffers();
+    installCurlCallbacks();
+}
+
+void ApiClient::setTransferTarget(const std::string& url) {
+    const DeploymentSettings& settings = deploymentSettings();
+    CURL* handle = m_curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty()) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
+    }
+    // A peer that never answers or stops sending must not freeze the program; a slow
+    // transfer that keeps moving is never cut off.
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, settings.stallSeconds);
+}
+
+void ApiClient::setPostBody(const std::string& body) {
+    // The size goes with the data every time: a size left over from an earlier request
+    // would make libcurl read past the end of this body.
+    curl_easy_setopt(m_curl.get(), CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(m_curl.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(body.size()));
+}
+
+bool ApiClient::consumerCredentialsPresent(const char* logName) const {
+    std::string key;
+    std::string secret;
+    m_auth.getConsumerKey(key);
+    m_auth.getConsumerSecret(secret);
+    if (key.empty() || secret.empty()) {
+        debugLog(logName,
+                 "No consumer key and secret: set QUILLON_CONSUMER_KEY and "
+                 "QUILLON_CONSUMER_SECRET",
+                 "", 0);
+        return false;
+    }
+    return true;
+}
+
+unsigned ApiClient::responseStatus() const {
+    long status = 0;
+    curl_easy_getinfo(m_curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    return static_cast<unsigned>(status);
+}
+
+bool ApiClient::performGet(const std::string& url) {
+    constexpr const char* kName = "ApiClient::performGet";
+    debugLog(kName, "URL", url, 1);
+    if (!hasCurlHandle() || !consumerCredentialsPresent(kName)) {
+        return false;
+    }
+    prepareRequest();
+
+    std::string header;
+    m_auth.getOAuthHeader(OAuthRequestType::Get, url, "", header, m_timeOffset, false);
+    if (!header.empty()) {
+        debugLog("ApiClient", "Setting Header", header, 2);
+    }
+    RequestHeaderList headers(m_curl.get(), header);
+    curl_easy_setopt(m_curl.get(), CURLOPT_HTTPGET, 1L);
+    setTransferTarget(url);
+
+    CURLcode result = curl_easy_perform(m_curl.get());
+    headers.release();
+    if (result != CURLE_OK) {
+        std::string error;
+        lastCurlErrorText(error);
+        debugLog(kName, "Could not connect to twitter.", static_cast<std::int32_t>(result), 0);
+        debugLog(kName, "Error buffer", error, 0);
+        debugLog(kName, "perform get failed", "", 1);
+        return false;
+    }
+
+    unsigned status = responseStatus();
+    StatusMessage message = statusMessage(status);
+    debugLog(kName, message.text, static_cast<std::int32_t>(status), message.level);
+    return status == 200;
+}
+
+bool ApiClient::performPost(const std::string& url, const std::string& body) {
+    constexpr const char* kName = "ApiClient::performPost";
+    debugLog(kName, "Perform post...", url, 1);
+    if (!hasCurlHandle() || !consumerCredentialsPresent(kName)) {
+        return false;
+    }
+    prepareRequest();
+
+    // Callers pass one unencoded value behind the first "="; the service reads it
+    // form-decoded and the signature covers the encoded form.
+    std::string encodedBody = body;
+    std::size_t equals = body.find('=');
+    if (equals != std::string::npos) {
+        encodedBody = body.substr(0, equals + 1) + urlencode(body.substr(equals + 1));
+    }
+
+    std::string header;
+    m_auth.getOAuthHeader(OAuthRequestType::Post, url, encodedBody, header, m_timeOffset, false);
+    RequestHeaderList headers(m_curl.get(), header);
+    curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
+    setTransferTarget(url);
+    setPostBody(encodedBody);
+
+    CURLcode result = curl_easy_perform(m_curl.get());
+    headers.release();
+    if (result != CURLE_OK) {
+        debugLog(kName, "ApiClient error", static_cast<std::int32_t>(result), 0);
+        return false;
+    }
+    return judgeWriteStatus(kName);
+}
+
+bool ApiClient::sendDelete(const std::string& url) {
+    if (!hasCurlHandle() || !consumerCredentialsPresent("ApiClient::sendDelete")) {
+        return false;
+    }
+    prepareRequest();
+
+    std::string header;
+    m_auth.getOAuthHeader(OAuthRequestType::Delete, url, "", header, m_timeOffset, false);
+    RequestHeaderList headers(m_curl.get(), header);
+    curl_easy_setopt(m_curl.get(), CURLOPT_CUSTOMREQUEST, "DELETE");
+    setTransferTarget(url);
+    static const std::string kEmptyForm;
+    setPostBody(kEmptyForm);
+
+    CURLcode result = curl_easy_perform(m_curl.get());
+    headers.release();
+    if (result != CURLE_OK) {
+        return false;
+    }
+    return judgeWriteStatus("ApiClient::performPost");
+}
+
+bool ApiClient::judgeWriteStatus(const char* logName) {
+    unsigned status = responseStatus();
+    debugLog(logName, "Status code", static_cast<std::int32_t>(status), 1);
+    if (status >= 200 && status < 300) {
+        return true;
+    }
+    // The service's own explanation ("Status is a duplicate.") says more than the code.
+    std::string explanation = serviceErrorText(m_responseText);
+    if (explanation.empty()) {
+        explanation = statusMessage(status).text;
+    }
+    debugLog(logName, explanation, static_cast<std::int32_t>(status), 0);
+    return false;
+}
+
+bool ApiClient::performTokenGet(const std::string& url, const std::string& header) {
+    constexpr const char* kName = "ApiClient::performGet";
+    if (!hasCurlHandle()) {
+        return false;
+    }
+    prepareRequest();
+    curl_easy_setopt(m_curl.get(), CURLOPT_HTTPGET, 1L);
+    setTransferTarget(url);
+    RequestHeaderList headers(m_curl.get(), header);
+
+    CURLcode result = curl_easy_perform(m_curl.get());
+    headers.release();
+    if (result != CURLE_OK) {
+        std::string error;
+        lastCurlErrorText(error);
+        debugLog(kName, "perform get failed", error, 1);
+        return false;
+    }
+    unsigned status = responseStatus();
+    debugLog(kName, "Status code", static_cast<std::int32_t>(status), 1);
+    return status == 200;
+}
+
+std::size_t ApiClient::receiveBody(char* data, std::size_t size, std::size_t count, void* object) {
+    if (object == nullptr || data == nullptr) {
+        return 0;
+    }
+    return static_cast<ApiClient*>(object)->saveLastWebResponse(data, size * count);
+}
+
+std::size_t ApiClient::saveLastWebResponse(const char* data, std::size_t length) {
+    std::size_t result = 0;
+    if (data != nullptr && length > 0) {
+        setProgress(bytesReceived, static_cast<std::uint32_t>(bytesExpected));
+        if (m_binaryMode) {
+            debugLog("ApiClient::saveLastWebResponse", "Binary data received",
+                     clampedToInt32(static_cast<long long>(length)), 2);
+            m_responseBytes.insert(m_responseBytes.end(), data, data + length);
+        } else {
+            debugLog("ApiClient::saveLastWebResponse", "Text data received",
+                     clampedToInt32(static_cast<long long>(length)), 2);
+            m_responseText.append(data, length);
+        }
+        result = length;
+    }
+    bytesReceived += static_cast<std::uint32_t>(length);
+    setProgress(bytesReceived, static_cast<std::uint32_t>(bytesExpected));
+    return result;
+}
+
+std::size_t ApiClient::receiveHeader(char* data, std::size_t size, std::size_t count,
+                                     void* object) {
+    std::size_t length = size * count;
+    if (data == nullptr || object == nullptr) {
+        return length;
+    }
+    ApiClient* client = static_cast<ApiClient*>(object);
+    std::string line(data, length);
+
+    // The login cookie is a credential.
+    bool isCookie = startsWithIgnoringCase(line, "Set-Cookie:");
+    debugLog("ApiClient", "Parsing header", isCookie ? std::string() : line, 2);
+
+    // Only the service's own lower-case spelling is taken as its clock.
+    if (line.compare(0, 6, "date: ") == 0) {
+        client->takeServerDate(line.substr(6));
+    } else if (startsWithIgnoringCase(line, "Content-Length: ")) {
+        bytesReceived = 0;
+        bytesExpected = contentLengthValue(line);
+        debugLog("ApiClient", "Content-Length: ", bytesExpected, 2);
+    }
+    return length;
+}
+
+void ApiClient::takeServerDate(const std::string& value) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    debugLog("ApiClient", "Local time", localTimeText(utc), 2);
+
+    std::time_t server = parseServerDate(value);
+    if (server == 0) {
+        m_timeOffset = 0;
+        return;
+    }
+    std::time_t local = std::mktime(&utc);
+    double difference = std::difftime(server, local);
+    // A date centuries away is no clock the service keeps; it must not overflow the offset.
+    if (!(difference > INT32_MIN && difference < INT32_MAX)) {
+        debugLog("ApiClient", "Error parsing twitter date", value, 0);
+        m_timeOffset = 0;
+        return;
+    }
+    m_timeOffset = static_cast<std::int32_t>(difference);
+    debugLog("ApiClient", "Time offset set", m_timeOffset, 2);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "api/curl_handle.h"
+#include "oauth/oauth.h"
+
+class ImageRecord;
+
+// The program's HTTP client for the service: one libcurl easy handle and one signer,
+// one request at a time. The connection class derives from it (no virtual functions).
+class ApiClient {
+public:
+    ApiClient();
+    ~ApiClient() = default;
+
+    // libcurl holds pointers to this object and its error buffer.
+    ApiClient(const ApiClient&) = delete;
+    ApiClient& operator=(const ApiClient&) = delete;
+
+    bool hasCurlHandle() const { return m_curl != nullptr; }
+    void storeTwitterUsername(const std::string& name);
+
+    // Request execution. A GET is true only for status 200, a POST or DELETE only for
+    // a 2xx status; every refusal is reported on the status line.
+    bool performGet(const std::string& url);
+    bool performPost(const std::string& url, const std::string& body);
+    bool sendDelete(const std::string& url);
+    bool performTokenGet(const std::string& url, const std::string& header);
+
+    void lastResponseText(std::string& out) const;
+    void lastCurlErrorText(std::string& out);
+
+    oAuth& auth() { return m_auth; }
+    const oAuth& auth() const { return m_auth; }
+    std::int32_t timeOffset() const { return m_timeOffset; }
+
+    // The API request catalogue; the answer is read with lastResponseText.
+    bool requestHomeTimeline(std::uint32_t count, const std::string& maxId);
+    bool requestMentions(std::uint32_t count, const std::string& maxId);
+    bool requestUserTimeline(const std::string& userInfo, std::uint32_t count,
+                             const std::string& maxId, bool trimUser, bool includeRetweets,
+                             bool isUserId);
+    bool requestUserShow(const std::string& userInfo, bool isUserId);
+    bool requestTweetSearch(const std::string& query, std::uint32_t count,
+                            const std::string& maxId);
+    bool requestUserSearch(const std::string& query, std::uint32_t count, std::int32_t page);
+    bool postStatus(const std::string& text);
+    bool postRetweet(const std::string& tweetId);
+    bool followUser(const std::string& userInfo, bool isUserId);
+    bool unfollowUser(const std::string& userInfo, bool isUserId);
+    // Downloads a picture into the image cache unless its file is there already.
+    bool getImage(const ImageRecord& record);
+
+    // The sign-in handshake, in this order; each stops the sign-in when false.
+    bool fetchRequestToken(std::string& authorizeUrl);
+    bool oAuthHandlePIN(const std::string& authorizeUrl);
+    bool fetchAccessToken();
+    std::string getTwitterUsername();
+    std::string getTwitterPassword();
+    void askUserPwd();
+
+    // Counters behind the progress gauge, shared by all objects.
+    static inline std::uint32_t bytesReceived = 0;
+    static inline std::int32_t bytesExpected = 0;
+
+protected:
+    static constexpr std::size_t kErrorTextSize = 1024;
+    static_assert(kErrorTextSize >= CURL_ERROR_SIZE);
+
+    void prepareRequest();
+    void clearResponseBuffers();
+    void installCurlCallbacks();
+    void resetCurlHandle();
+    // URL, TLS verification and the transfer limits, set with every request.
+    void setTransferTarget(const std::string& url);
+    void setPostBody(const std::string& body);
+    unsigned responseStatus() const;
+    // A signed request needs the application's credentials; says so when they are missing.
+    bool consumerCredentialsPresent(const char* logName) const;
+
+    static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* object);
+    static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* object);
+    std::size_t saveLastWebResponse(const char* data, std::size_t length);
+    void takeServerDate(const std::string& value);
+
+    // The outcome of a POST or DELETE whose transfer completed.
+    bool judgeWriteStatus(const char* logName);
+
+    static void makeUserUrl(std::string& out, const std::string& base, const std::string& userInfo,
+                            bool isUserId);
+    static void appendPagingParams(std::string& url, const std::string& maxId, std::uint32_t count);
+
+    std::string m_accountName;
+    std::string m_accountPassword;  // percent-encoded, never logged
+    CurlEasyHandle m_curl;
+    std::array<char, kErrorTextSize> m_errorText{};
+    bool m_binaryMode = false;
+    std::string m_responseText;
+    std::vector<unsigned char> m_responseBytes;
+    std::int32_t m_timeOffset = 0;
+    bool m_callbacksInstalled = false;
+    oAuth m_auth;
+};

@@ -1,0 +1,211 @@
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "api/api_client.h"
+#include "api/service_urls.h"
+#include "diag/debug_log.h"
+#include "oauth/encoding.h"
+#include "ui/image_file.h"
+#include "ui/image_record.h"
+
+namespace {
+
+constexpr std::string_view kHomeTimelinePath = "/1.1/statuses/home_timeline.json";
+constexpr std::string_view kMentionsPath = "/1.1/statuses/mentions_timeline.json";
+constexpr std::string_view kUserTimelinePath = "/1.1/statuses/user_timeline.json";
+constexpr std::string_view kUserShowPath = "/1.1/users/show.json";
+constexpr std::string_view kTweetSearchPath = "/1.1/search/tweets.json";
+constexpr std::string_view kUserSearchPath = "/1.1/users/search.json";
+constexpr std::string_view kUpdatePath = "/1.1/statuses/update.json";
+constexpr std::string_view kRetweetPathPrefix = "/1.1/statuses/retweet/";
+constexpr std::string_view kFollowPath = "/1.1/friendships/create.json";
+constexpr std::string_view kUnfollowPath = "/1.1/friendships/destroy.json";
+
+// The service takes the tweet or user from the address; the body only has to be a form.
+constexpr std::string_view kFillerBody = "text=dummy";
+
+constexpr std::uint32_t kMaxCount = 200;
+
+}  // namespace
+
+void ApiClient::makeUserUrl(std::string& out, const std::string& base, const std::string& userInfo,
+                            bool isUserId) {
+    out = base + "?";
+    if (!userInfo.empty()) {
+        out += isUserId ? "user_id=" : "screen_name=";
+        // Screen names never change under encoding; anything else must not break the query
+        // that the signature covers.
+        out += urlencode(userInfo);
+        out += "&";
+    }
+}
+
+void ApiClient::appendPagingParams(std::string& url, const std::string& maxId,
+                                   std::uint32_t count) {
+    if (!maxId.empty()) {
+        url += "max_id=" + maxId + "&";
+    }
+    if (count != 0) {
+        url += "count=" + std::to_string(std::min(count, kMaxCount)) + "&";
+        url += "tweet_mode=extended&";
+    }
+}
+
+bool ApiClient::requestHomeTimeline(std::uint32_t count, const std::string& maxId) {
+    std::string url = apiUrl(kHomeTimelinePath) + "?";
+    appendPagingParams(url, maxId, count);
+    url += "include_entities=true";
+
+    bool result = false;
+    if (hasCurlHandle()) {
+        debugLog("ApiClient", "Receiving home timeline...", url, 0);
+        result = performGet(url);
+    }
+    debugLog("ApiClient", "Received", result ? 1 : 0, 2);
+    return result;
+}
+
+bool ApiClient::requestMentions(std::uint32_t count, const std::string& maxId) {
+    if (!hasCurlHandle()) {
+        return false;
+    }
+    debugLog("ApiClient", "Receiving mentions...", "", 0);
+    std::string url = apiUrl(kMentionsPath) + "?";
+    appendPagingParams(url, maxId, count);
+    return performGet(url);
+}
+
+bool ApiClient::requestUserTimeline(const std::string& userInfo, std::uint32_t count,
+                                    const std::string& maxId, bool trimUser, bool includeRetweets,
+                                    bool isUserId) {
+    if (!hasCurlHandle()) {
+        return false;
+    }
+    std::string url;
+    makeUserUrl(url, apiUrl(kUserTimelinePath), userInfo, isUserId);
+    appendPagingParams(url, maxId, count);
+    if (includeRetweets) {
+        url += "include_rts=1&";
+    }
+    if (trimUser) {
+        url += "trim_user=1&";
+    }
+    debugLog("ApiClient", "Receiving timeline...", url, 0);
+    bool result = performGet(url);
+    debugLog("ApiClient", "Received", result ? 1 : 0, 0);
+    return result;
+}
+
+bool ApiClient::requestUserShow(const std::string& userInfo, bool isUserId) {
+    if (!hasCurlHandle() || userInfo.empty()) {
+        return false;
+    }
+    debugLog("ApiClient", "Receiving user information...", userInfo, 0);
+    std::string url;
+    makeUserUrl(url, apiUrl(kUserShowPath), userInfo, isUserId);
+    return performGet(url);
+}
+
+bool ApiClient::requestTweetSearch(const std::string& query, std::uint32_t count,
+                                   const std::string& maxId) {
+    if (!hasCurlHandle()) {
+        return false;
+    }
+    debugLog("ApiClient", "Receiving search results...", query, 0);
+    std::string url = apiUrl(kTweetSearchPath) + "?q=" + urlencode(query) + "&";
+    appendPagingParams(url, maxId, count);
+    return performGet(url);
+}
+
+bool ApiClient::requestUserSearch(const std::string& query, std::uint32_t count,
+                                  std::int32_t page) {
+    if (!hasCurlHandle()) {
+        return false;
+    }
+    debugLog("ApiClient", "Receiving user results...", query, 0);
+    std::string url = apiUrl(kUserSearchPath) + "?q=" + urlencode(query) + "&";
+    appendPagingParams(url, "", count);
+    url += "page=" + std::to_string(page);
+    return performGet(url);
+}
+
+bool ApiClient::postStatus(const std::string& text) {
+    if (!hasCurlHandle() || text.empty()) {
+        return false;
+    }
+    return performPost(apiUrl(kUpdatePath), "status=" + text);
+}
+
+bool ApiClient::postRetweet(const std::string& tweetId) {
+    if (!hasCurlHandle()) {
+        return false;
+    }
+    // An id is digits; encoding keeps it so and keeps anything else inside its path segment.
+    std::string url = apiUrl(kRetweetPathPrefix) + urlencode(tweetId) + ".json";
+    bool result = performPost(url, std::string(kFillerBody));
+    std::string response;
+    lastResponseText(response);
+    debugLog("ApiClient", "Retweet answere", response, 2);
+    return result;
+}
+
+bool ApiClient::followUser(const std::string& userInfo, bool isUserId) {
+    if (!hasCurlHandle() || userInfo.empty()) {
+        return false;
+    }
+    std::string url;
+    makeUserUrl(url, apiUrl(kFollowPath), userInfo, isUserId);
+    return performPost(url, std::string(kFillerBody));
+}
+
+bool ApiClient::unfollowUser(const std::string& userInfo, bool isUserId) {
+    if (!hasCurlHandle() || userInfo.empty()) {
+        return false;
+    }
+    std::string url;
+    makeUserUrl(url, apiUrl(kUnfollowPath), userInfo, isUserId);
+    return sendDelete(url);
+}
+
+bool ApiClient::getImage(const ImageRecord& record) {
+    constexpr const char* kName = "ApiClient::getImage";
+    std::string url = record.imageUrl();
+    if (record.isThumbnail()) {
+        url += ":thumb";
+    }
+    if (imageIsCached(record)) {
+        return true;
+    }
+    if (!hasCurlHandle()) {
+        return false;
+    }
+
+    m_binaryMode = true;
+    debugLog(kName, "Loading image...", url, 0);
+    // Pictures come from any host and unsigned: start from libcurl's defaults, which keep
+    // the cookies; verification and limits are set again below.
+    resetCurlHandle();
+    clearResponseBuffers();
+    installCurlCallbacks();
+    curl_easy_setopt(m_curl.get(), CURLOPT_HTTPGET, 1L);
+    setTransferTarget(url);
+
+    CURLcode result = curl_easy_perform(m_curl.get());
+    if (result != CURLE_OK) {
+        m_binaryMode = false;
+        return false;
+    }
+    unsigned status = responseStatus();
+    m_binaryMode = false;
+    debugLog(kName, "Image response", static_cast<std::int32_t>(status), 1);
+    if (status <= 399) {
+        return storeImage(record, m_responseBytes.data(), m_responseBytes.size());
+    }
+    debugLog(kName, "Error loading image", static_cast<std::int32_t>(status), 0);
+    debugLog(kName, "Error loading image",
+             std::string_view(reinterpret_cast<const char*>(m_responseBytes.data()),
+                              m_responseBytes.size()),
+             1);
+    return false;
+}
