@@ -6,34 +6,11 @@
 #include <string_view>
 
 #include "text/html_entity_table.h"
+#include "text/utf8.h"
 
 namespace {
 
 constexpr unsigned long kMaxCodePoint = 0x10FFFF;
-
-// Writes `codePoint` (at most kMaxCodePoint) as UTF-8 and returns the bytes written.
-std::size_t writeUtf8(char* out, unsigned long codePoint) {
-    if (codePoint < 0x80) {
-        out[0] = static_cast<char>(codePoint);
-        return 1;
-    }
-    if (codePoint < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 2;
-    }
-    if (codePoint < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
-    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 4;
-}
 
 int digitValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -100,7 +77,9 @@ bool decodeNumeric(const char* amp, const char* semicolon, unsigned long& codePo
 std::size_t decodeReference(const char* amp, const char* semicolon, char* out) {
     if (amp[1] == '#') {
         unsigned long codePoint = 0;
-        return decodeNumeric(amp, semicolon, codePoint) ? writeUtf8(out, codePoint) : 0;
+        return decodeNumeric(amp, semicolon, codePoint)
+                   ? encodeUtf8(static_cast<char32_t>(codePoint), out)
+                   : 0;
     }
     const HtmlEntity* entity =
         findHtmlEntity(std::string_view(amp + 1, static_cast<std::size_t>(semicolon - amp)));

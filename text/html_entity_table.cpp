@@ -3,23 +3,21 @@
 #include <array>
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace {
 
 constexpr HtmlEntity entity(std::string_view name, char32_t codePoint) {
     HtmlEntity e{name, codePoint, {}, 0};
-    if (codePoint < 0x80) {
-        e.utf8[0] = static_cast<char>(codePoint);
-        e.utf8Length = 1;
-    } else if (codePoint < 0x800) {
-        e.utf8[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-        e.utf8[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        e.utf8Length = 2;
-    } else {
-        e.utf8[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-        e.utf8[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        e.utf8[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        e.utf8Length = 3;
+    char utf8[4] = {};
+    const std::size_t length = encodeUtf8(codePoint, utf8);
+    if (length > sizeof e.utf8) {
+        return e;  // left empty, which the check below the table refuses
     }
+    for (std::size_t i = 0; i < length; ++i) {
+        e.utf8[i] = utf8[i];
+    }
+    e.utf8Length = static_cast<unsigned char>(length);
     return e;
 }
 
@@ -125,7 +123,8 @@ constexpr int compareNames(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// The lookup relies on the order; a misplaced entry must not build.
+// The lookup relies on the order and in-place decoding on values of at most three bytes; a
+// table that breaks either must not build.
 constexpr bool isSortedByName() {
     for (std::size_t i = 1; i < kEntities.size(); ++i) {
         if (compareNames(kEntities[i - 1].name, kEntities[i].name) >= 0) {
@@ -135,6 +134,16 @@ constexpr bool isSortedByName() {
     return true;
 }
 static_assert(isSortedByName(), "entity table must be sorted by name");
+
+constexpr bool valuesFit() {
+    for (const HtmlEntity& entry : kEntities) {
+        if (entry.utf8Length == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(valuesFit(), "entity values must take one to three UTF-8 bytes");
 
 constexpr std::size_t longestName() {
     std::size_t longest = 0;

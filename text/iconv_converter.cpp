@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "text/utf8.h"
+
 namespace {
 
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
@@ -19,44 +21,6 @@ bool namesUtf8(const std::string& code) {
         }
     }
     return letters == "UTF8";
-}
-
-bool isContinuation(unsigned char byte, unsigned char low = 0x80, unsigned char high = 0xBF) {
-    return byte >= low && byte <= high;
-}
-
-// Length of the well-formed UTF-8 sequence at `p` (no overlong forms, no surrogates, nothing
-// beyond U+10FFFF), or 0 when the bytes there are malformed.
-std::size_t wellFormedUtf8Length(const char* text, std::size_t available) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char lead = p[0];
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (available < length || !isContinuation(p[1], low, high)) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!isContinuation(p[i])) {
-            return 0;
-        }
-    }
-    return length;
 }
 
 }  // namespace
