@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The OAuth access token pair the service issued for one account.
+struct UserKeys {
+    std::string tokenKey;
+    std::string tokenSecret;
+};
+
+// The accounts that have signed in, by account name in ascending byte order, and their
+// file: one "name key secret" line per account.
+class UserContainer {
+public:
+    using Map = std::map<std::string, UserKeys, std::less<>>;
+
+    // Adds the accounts of the file; an account read replaces one of the same name.
+    // False when the file cannot be read; the container is then unchanged.
+    bool load(const std::string& fileName);
+    // Replaces the file with the whole container. Entries with an empty field are left
+    // out. The old file stays as it was unless the new one was written completely.
+    bool save(const std::string& fileName) const;
+
+    // References to every account name in ascending order, valid until the container changes.
+    void getUsers(std::vector<const char*>& names) const;
+
+    // The stored pair for exactly this name, or nullptr.
+    const UserKeys* findUser(std::string_view name) const;
+    void storeUser(const std::string& name, const std::string& tokenKey,
+                   const std::string& tokenSecret);
+
+    Map::const_iterator begin() const { return m_users.begin(); }
+    Map::const_iterator end() const { return m_users.end(); }
+
+    // Lets the user pick one of the stored accounts; the chosen name (held by the container)
+    // or nullptr when the dialog was closed without a choice.
+    const char* selectUserDlg() const;
+
+private:
+    Map m_users;
+};

@@ -1,0 +1,280 @@
+#include "data/user_container.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/data/log_capture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Account = std::tuple<std::string, std::string, std::string>;
+
+std::vector<Account> accounts(const UserContainer& users) {
+    std::vector<Account> all;
+    for (const auto& [name, keys] : users) {
+        all.emplace_back(name, keys.tokenKey, keys.tokenSecret);
+    }
+    return all;
+}
+
+class UserContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "accounts_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        keys = dir + "/keys.dat";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& contents) const {
+        std::ofstream(keys, std::ios::binary) << contents;
+    }
+    std::string read() const {
+        std::ifstream in(keys, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::string dir;
+    std::string keys;
+};
+
+TEST_F(UserContainerTest, AnyWhiteSpaceLayoutLoadsTheSameAccounts) {
+    const std::vector<Account> aliceAndBob = {{"alice", "k1", "s1"}, {"bob", "k2", "s2"}};
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<Account> expected;
+    };
+    const Case cases[] = {
+        {"canonical", "alice k1 s1\nbob k2 s2\n", aliceAndBob},
+        {"reverse order", "bob k2 s2\nalice k1 s1\n", aliceAndBob},
+        {"one line", "alice k1 s1 bob k2 s2", aliceAndBob},
+        {"one field per line", "alice\nk1\ns1\nbob\nk2\ns2\n", aliceAndBob},
+        {"carriage returns", "alice k1 s1\r\nbob k2 s2\r\n", aliceAndBob},
+        {"mixed white space", "\t alice\vk1\f s1 \n\n\r bob \t k2 s2", aliceAndBob},
+        {"later record wins", "alice old old\nbob k2 s2\nalice k1 s1\n", aliceAndBob},
+        {"trailing partial record", "alice k1 s1\nbob k2\n", {{"alice", "k1", "s1"}}},
+        {"missing word shifts the rest", "alice k1\nbob k2 s2\n", {{"alice", "k1", "bob"}}},
+        {"extra word shifts the rest",
+         "alice k1 s1 extra\nbob k2 s2\n",
+         {{"alice", "k1", "s1"}, {"extra", "bob", "k2"}}},
+        {"empty", "", {}},
+        {"only white space", " \n\r\n\t", {}},
+        {"binary junk",
+         std::string("\x00\x01\xff\xfe a\x80 \x7f\n\x00", 11) + "z",
+         {{std::string("\x00\x01\xff\xfe", 4), "a\x80", "\x7f"}}},
+        {"case-sensitive names",
+         "alice k1 s1\nAlice K1 S1\n",
+         {{"Alice", "K1", "S1"}, {"alice", "k1", "s1"}}},
+    };
+    for (const Case& c : cases) {
+        write(c.file);
+        UserContainer users;
+        EXPECT_TRUE(users.load(keys)) << c.what;
+        EXPECT_EQ(accounts(users), c.expected) << c.what;
+    }
+}
+
+TEST_F(UserContainerTest, LongWordsAreKeptWhole) {
+    const std::string longName(300, 'n');
+    const std::string hugeKey(10 << 20, 'k');
+    write(longName + " " + hugeKey + " secret\nbob k2 s2\n");
+    UserContainer users;
+    EXPECT_TRUE(users.load(keys));
+    const std::vector<Account> expected = {{"bob", "k2", "s2"}, {longName, hugeKey, "secret"}};
+    EXPECT_EQ(accounts(users), expected);
+}
+
+TEST_F(UserContainerTest, LoadAddsToWhatIsHeld) {
+    UserContainer users;
+    users.storeUser("alice", "old", "old");
+    users.storeUser("carol", "k3", "s3");
+    write("alice k1 s1\nbob k2 s2\n");
+    EXPECT_TRUE(users.load(keys));
+    const std::vector<Account> expected = {
+        {"alice", "k1", "s1"}, {"bob", "k2", "s2"}, {"carol", "k3", "s3"}};
+    EXPECT_EQ(accounts(users), expected);
+}
+
+TEST_F(UserContainerTest, MissingFileLoadsNothing) {
+    LogCapture log;
+    UserContainer users;
+    users.storeUser("alice", "k1", "s1");
+    EXPECT_FALSE(users.load(keys));
+    EXPECT_EQ(accounts(users), (std::vector<Account>{{"alice", "k1", "s1"}}));
+    EXPECT_TRUE(log.showedUser("UserContainer: Loading user... (" + keys + ")"));
+    EXPECT_TRUE(log.wroteQuietly("UserContainer: Error loading users ()"));
+}
+
+TEST_F(UserContainerTest, LogNamesAccountsButNeverTokens) {
+    write("alice key-alice secret-alice\nbob key-bob secret-bob\n");
+    UserContainer users;
+    LogCapture log;
+    ASSERT_TRUE(users.load(keys));
+    users.storeUser("carol", "key-carol", "");
+    ASSERT_TRUE(users.save(keys));
+    const std::vector<std::string> expected = {
+        "UserContainer: Loading user... (" + keys + ")",
+        "UserContainer: Loaded (alice)",
+        "UserContainer: Loaded (bob)",
+        "UserContainer: Loading user done ()",
+        "UserContainer: Saving user... (" + keys + ")",
+        "UserContainer::save: Skipping (carol)",
+        "UserContainer: Saving user done ()",
+    };
+    EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(log.userLines(), (std::vector<std::string>{expected[0], expected[4]}));
+}
+
+TEST_F(UserContainerTest, SaveWritesCompleteEntriesInNameOrder) {
+    UserContainer users;
+    users.storeUser("bob", "k2", "s2");
+    users.storeUser("alice", "k1", "s1");
+    users.storeUser("Alice", "K1", "S1");
+    users.storeUser("carol", "k3", "");
+    users.storeUser("dave", "", "s4");
+    users.storeUser("", "k5", "s5");
+    ASSERT_TRUE(users.save(keys));
+    EXPECT_EQ(read(), "Alice K1 S1\nalice k1 s1\nbob k2 s2\n");
+    // Entries left out of the file stay in the container.
+    EXPECT_NE(users.findUser("carol"), nullptr);
+
+    UserContainer reloaded;
+    ASSERT_TRUE(reloaded.load(keys));
+    EXPECT_EQ(
+        accounts(reloaded),
+        (std::vector<Account>{{"Alice", "K1", "S1"}, {"alice", "k1", "s1"}, {"bob", "k2", "s2"}}));
+}
+
+TEST_F(UserContainerTest, EmptyContainerSavesAnEmptyFile) {
+    write("alice k1 s1\n");
+    ASSERT_TRUE(UserContainer().save(keys));
+    EXPECT_EQ(read(), "");
+}
+
+TEST_F(UserContainerTest, SavedFileIsPrivateWhateverTheUmask) {
+    for (const mode_t mask : {0000, 0022, 0277}) {
+        write("old contents\n");
+        ::chmod(keys.c_str(), 0644);
+        const mode_t oldMask = ::umask(mask);
+        UserContainer users;
+        users.storeUser("alice", "k1", "s1");
+        const bool saved = users.save(keys);
+        ::umask(oldMask);
+        ASSERT_TRUE(saved);
+        struct stat info {};
+        ASSERT_EQ(::stat(keys.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << "umask " << std::oct << mask;
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
+    }
+}
+
+TEST_F(UserContainerTest, UnwritableDirectoryIsReportedAndCreatesNothing) {
+    LogCapture log;
+    UserContainer users;
+    users.storeUser("alice", "k1", "s1");
+    EXPECT_FALSE(users.save(dir + "/missing/keys.dat"));
+    EXPECT_TRUE(log.showedUser("UserContainer: Error saving user ()"));
+    EXPECT_FALSE(log.wrote("UserContainer: Saving user done ()"));
+    EXPECT_TRUE(filesInDir().empty());
+}
+
+TEST_F(UserContainerTest, FailedRenameLeavesNoTemporaryFile) {
+    fs::create_directory(keys);  // a directory where the file should be
+    UserContainer users;
+    users.storeUser("alice", "k1", "s1");
+    EXPECT_FALSE(users.save(keys));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
+    EXPECT_TRUE(fs::is_directory(keys));
+}
+
+// A file-size limit makes writing stop part-way, as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int);
+};
+
+TEST_F(UserContainerTest, FullDiskKeepsTheOldFile) {
+    const std::string old = "alice k1 s1\n";
+    write(old);
+    UserContainer users;
+    ASSERT_TRUE(users.load(keys));
+    users.storeUser("bob", std::string(64 * 1024, 'k'), "s2");
+    LogCapture log;
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(users.save(keys));
+    }
+    EXPECT_TRUE(log.showedUser("UserContainer: Error saving user ()"));
+    EXPECT_EQ(read(), old);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
+    // The account stays for this run.
+    EXPECT_NE(users.findUser("bob"), nullptr);
+}
+
+TEST(UserContainer, GetUsersListsNamesInOrderAndReplacesTheList) {
+    UserContainer users;
+    std::vector<const char*> names = {"stale"};
+    users.getUsers(names);
+    EXPECT_TRUE(names.empty());
+
+    users.storeUser("bob", "k2", "s2");
+    users.storeUser("alice", "k1", "s1");
+    users.storeUser("Alice", "K1", "S1");
+    LogCapture log;
+    users.getUsers(names);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_STREQ(names[0], "Alice");
+    EXPECT_STREQ(names[1], "alice");
+    EXPECT_STREQ(names[2], "bob");
+    EXPECT_EQ(log.lines(), std::vector<std::string>(3, "UserContainer::getUsers: loop ()"));
+}
+
+TEST(UserContainer, LookUpIsExactAndStoreReplacesThePair) {
+    UserContainer users;
+    users.storeUser("alice", "k1", "s1");
+    EXPECT_EQ(users.findUser("Alice"), nullptr);
+    EXPECT_EQ(users.findUser("alic"), nullptr);
+    users.storeUser("alice", "k2", "s2");
+    const UserKeys* found = users.findUser("alice");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->tokenKey, "k2");
+    EXPECT_EQ(found->tokenSecret, "s2");
+    EXPECT_EQ(accounts(users).size(), 1u);
+}
+
+}  // namespace
