@@ -38,7 +38,14 @@ protected:
         }
     }
 
-    static void useCharset(const char* name) { setenv("Charset", name, 1); }
+    // nullptr leaves "Charset" unset.
+    static void useCharset(const char* name) {
+        if (name != nullptr) {
+            setenv("Charset", name, 1);
+        } else {
+            unsetenv("Charset");
+        }
+    }
 
     // The converted text up to its terminator, or nullopt for "nothing".
     std::optional<std::string> convert(const std::string& text, bool fromUtf8) {
@@ -75,11 +82,7 @@ TEST_F(ConvertStringTest, RoundTripsBetweenUtf8AndTheSystemCharset) {
         {"UTF-8", "\xF0\x9F\x98\x80 \xC3\xA9", "\xF0\x9F\x98\x80 \xC3\xA9"},
     };
     for (const Case& c : cases) {
-        if (c.charset != nullptr) {
-            useCharset(c.charset);
-        } else {
-            unsetenv("Charset");
-        }
+        useCharset(c.charset);
         const std::string label = c.charset != nullptr ? c.charset : "(unset)";
         EXPECT_EQ(convert(c.utf8, true), c.system) << label;
         EXPECT_EQ(debugLines.find("Convert failed"), std::string::npos) << label;
@@ -120,20 +123,14 @@ TEST_F(ConvertStringTest, UnconvertibleCharactersBecomeOneQuestionMarkEach) {
         {nullptr, "cut \xE2\x82 short", "cut ?? short"},
         {nullptr, "cut at end \xF0\x9F\x98", "cut at end ???"},
         {nullptr, "overlong \xC0\xAF", "overlong ??"},
-        {nullptr, "surrogate \xED\xA0\x80!",
-         "surrogate ???"
-         "!"},
+        {nullptr, "surrogate \xED\xA0\x80 end", "surrogate ??? end"},
         {nullptr, "\xC3\xA9\xE9\xC3\xA9", "\xE9?\xE9"},
         {"ISO-8859-15", "\xC2\xA4 \xE2\x82\xAC", "? \xA4"},
         {"WINDOWS-1252", "\xE2\x98\xBA\xE2\x80\xA6", "?\x85"},
         {"ASCII", "na\xC3\xAFve \xF0\x9F\x98\x80", "na?ve ?"},
     };
     for (const Case& c : cases) {
-        if (c.charset != nullptr) {
-            useCharset(c.charset);
-        } else {
-            unsetenv("Charset");
-        }
+        useCharset(c.charset);
         EXPECT_EQ(convert(c.utf8, true), c.system) << c.utf8;
         EXPECT_NE(debugLines.find("convertString: Convert failed (-1)\n"), std::string::npos)
             << c.utf8;
