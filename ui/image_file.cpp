@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "diag/debug_log.h"
@@ -59,12 +60,7 @@ bool writeReplacing(const std::string& fileName, const void* data, std::size_t l
 }  // namespace
 
 bool imageIsCached(const ImageRecord& record) {
-    std::FILE* file = std::fopen(imageFileName(record).c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return std::ifstream(imageFileName(record), std::ios::binary).is_open();
 }
 
 bool storeImage(const ImageRecord& record, const void* data, std::size_t length) {

@@ -116,14 +116,17 @@ TEST_F(UserContainerTest, LoadAddsToWhatIsHeld) {
     EXPECT_EQ(accounts(users), expected);
 }
 
-TEST_F(UserContainerTest, MissingFileLoadsNothing) {
-    LogCapture log;
-    UserContainer users;
-    users.storeUser("alice", "k1", "s1");
-    EXPECT_FALSE(users.load(keys));
-    EXPECT_EQ(accounts(users), (std::vector<Account>{{"alice", "k1", "s1"}}));
-    EXPECT_TRUE(log.showedUser("UserContainer: Loading user... (" + keys + ")"));
-    EXPECT_TRUE(log.wroteQuietly("UserContainer: Error loading users ()"));
+TEST_F(UserContainerTest, UnreadableFileLoadsNothing) {
+    fs::create_directory(dir + "/folder");
+    for (const std::string& file : {keys, dir + "/folder"}) {
+        LogCapture log;
+        UserContainer users;
+        users.storeUser("alice", "k1", "s1");
+        EXPECT_FALSE(users.load(file)) << file;
+        EXPECT_EQ(accounts(users), (std::vector<Account>{{"alice", "k1", "s1"}}));
+        EXPECT_TRUE(log.showedUser("UserContainer: Loading user... (" + file + ")"));
+        EXPECT_TRUE(log.wroteQuietly("UserContainer: Error loading users ()"));
+    }
 }
 
 TEST_F(UserContainerTest, LogNamesAccountsButNeverTokens) {
