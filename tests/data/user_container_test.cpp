@@ -1,10 +1,8 @@
 #include "data/user_container.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/data/file_size_limit.h"
 #include "tests/data/log_capture.h"
 
 namespace fs = std::filesystem;
@@ -210,26 +209,6 @@ TEST_F(UserContainerTest, FailedRenameLeavesNoTemporaryFile) {
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
     EXPECT_TRUE(fs::is_directory(keys));
 }
-
-// A file-size limit makes writing stop part-way, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
 
 TEST_F(UserContainerTest, FullDiskKeepsTheOldFile) {
     const std::string old = "alice k1 s1\n";

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "diag/debug_log.h"
+#include "tests/data/file_size_limit.h"
 #include "ui/image_file.h"
 #include "ui/image_record.h"
 
@@ -132,26 +131,6 @@ TEST_F(ImageFileTest, LeftoverPartFileIsReplaced) {
     EXPECT_EQ(contents(imageFileName(record)), "fresh");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"pic.jpg"});
 }
-
-// A file-size limit makes write() stop part-way, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
 
 TEST_F(ImageFileTest, ShortWriteLeavesNoCachedPicture) {
     const ImageRecord record("https://x.example/big.jpg", false, dir);
