@@ -1,0 +1,141 @@
+"""The control interface for tests, under /_sim/ (plain JSON; reachable with or without TLS).
+
+Its requests are not written to the request log and never meet injected faults.
+"""
+
+import json
+import urllib.parse
+
+from .faults import parse_fault
+from .messages import Response
+from .world import World, WorldError
+
+
+def _reply(value, status=200):
+    return Response(status, json.dumps(value, ensure_ascii=False, indent=1).encode('utf-8'),
+                    'application/json;charset=utf-8')
+
+
+def _error(message, status=400):
+    return _reply({'error': message}, status)
+
+
+def _body(request):
+    if not request.body.strip():
+        return {}
+    return json.loads(request.body.decode('utf-8'))
+
+
+def handle(service, request):
+    key = (request.method, request.path.rstrip('/'))
+    handler = _ROUTES.get(key)
+    if handler is None:
+        return _error('unknown control request %s %s' % key, 404)
+    try:
+        return handler(service, request)
+    except (ValueError, TypeError, KeyError) as e:  # JSONDecodeError and WorldError included
+        return _error(str(e))
+
+
+def _ping(service, request):
+    return _reply({'ok': True, 'port': service.port, 'ca': service.ca_path,
+                   'world': service.world_path})
+
+
+def _reset(service, request):
+    spec = _body(request)
+    world = None
+    if 'world' in spec:
+        world = World.from_file(spec['world'])
+        service.world_path = spec['world']
+    elif 'world_data' in spec:
+        world = World(spec['world_data'])
+    service.reset(world)
+    return _reply({'ok': True, 'world': service.world_path})
+
+
+def _log(service, request):
+    query = dict(urllib.parse.parse_qsl(request.query))
+    return _reply(service.log.entries(int(query.get('since', 0))))
+
+
+def _log_clear(service, request):
+    service.log.clear()
+    return _reply({'ok': True})
+
+
+def _state(service, request):
+    with service.lock:
+        state = service.world.state()
+    state['clock'] = {'skew': service.clock.skew, 'now': service.clock.now()}
+    state['settings'] = dict(service.settings)
+    return _reply(state)
+
+
+def _fault(service, request):
+    spec = _body(request)
+    specs = spec if isinstance(spec, list) else [spec]
+    ids = [service.faults.add(parse_fault(s)) for s in specs]
+    return _reply({'ok': True, 'ids': ids})
+
+
+def _faults(service, request):
+    return _reply(service.faults.pending())
+
+
+def _faults_clear(service, request):
+    service.faults.clear()
+    return _reply({'ok': True})
+
+
+def _clock(service, request):
+    if request.method == 'POST':
+        service.clock.set_skew(float(_body(request)['skew']))
+    return _reply({'skew': service.clock.skew, 'now': service.clock.now()})
+
+
+def _settings(service, request):
+    if request.method == 'POST':
+        changes = _body(request)
+        for name, value in changes.items():
+            if name not in service.settings:
+                raise ValueError('unknown setting %s' % name)
+            service.settings[name] = bool(value)
+    return _reply(dict(service.settings))
+
+
+def _connections(service, request):
+    return _reply(service.connections.snapshot())
+
+
+def _revoke(service, request):
+    spec = _body(request)
+    revoked = []
+    with service.lock:
+        world = service.world
+        for token in world.tokens.values():
+            user = world.users[token.user_id]
+            if token.key == spec.get('token') or user.screen_name == spec.get('user'):
+                token.revoked = True
+                revoked.append(token.key)
+    if not revoked:
+        raise WorldError('no such token')
+    return _reply({'ok': True, 'revoked': revoked})
+
+
+_ROUTES = {
+    ('GET', '/_sim/ping'): _ping,
+    ('POST', '/_sim/reset'): _reset,
+    ('GET', '/_sim/log'): _log,
+    ('POST', '/_sim/log/clear'): _log_clear,
+    ('GET', '/_sim/state'): _state,
+    ('POST', '/_sim/fault'): _fault,
+    ('GET', '/_sim/faults'): _faults,
+    ('POST', '/_sim/faults/clear'): _faults_clear,
+    ('GET', '/_sim/clock'): _clock,
+    ('POST', '/_sim/clock'): _clock,
+    ('GET', '/_sim/settings'): _settings,
+    ('POST', '/_sim/settings'): _settings,
+    ('GET', '/_sim/connections'): _connections,
+    ('POST', '/_sim/revoke'): _revoke,
+}

@@ -1,0 +1,127 @@
+"""Dispatch of every request: control interface, pictures, sign-in and the REST API,
+with the request log and injected faults around them."""
+
+import threading
+
+from . import api, control, faults, oauth_check, picture_routes
+from .messages import error_response
+from .records import Connections, RequestLog
+from .signin import SignIn
+from .world import World
+
+OAUTH_TOKEN_PATHS = ('/oauth/request_token', '/oauth/access_token')
+AUTHORIZE_PATHS = ('/oauth/authorize', '/oauth/authenticate')
+
+
+class Service:
+    def __init__(self, world_path, clock, ca_path):
+        self.lock = threading.RLock()  # held while a request reads or changes the world
+        self.world_path = world_path
+        self.world = World.from_file(world_path)
+        self.clock = clock
+        self.ca_path = ca_path
+        self.port = 0
+        self.signin = SignIn()
+        self.nonces = oauth_check.NonceStore()
+        self.faults = faults.FaultStore()
+        self.log = RequestLog()
+        self.connections = Connections()
+        self.rates = api.RateLimits()
+        self.settings = {'nonce_check': True, 'enforce_rate_limits': False}
+
+    def reset(self, world=None):
+        """Back to a freshly loaded world (this file's, or the given World)."""
+        fresh = world if world is not None else World.from_file(self.world_path)
+        with self.lock:
+            self.world = fresh
+            self.signin.clear()
+            self.nonces.clear()
+            self.faults.clear()
+            self.log.clear()
+            self.rates.clear()
+            self.connections.forget_closed()
+            self.clock.restore()
+            self.settings = {'nonce_check': True, 'enforce_rate_limits': False}
+
+    # OAuth -----------------------------------------------------------------------------
+
+    def clock_now(self, request):
+        return self.clock.now(request.clock_extra)
+
+    def verify(self, request, token_lookup):
+        verdict = oauth_check.verify(request, self.world.apps, self.clock_now(request),
+                                     self.nonces, token_lookup, self.settings['nonce_check'])
+        self.note_verdict(request, verdict)
+        return verdict
+
+    def note_verdict(self, request, verdict):
+        if request.log is not None:
+            request.log['auth'] = verdict.summary()
+
+    @staticmethod
+    def refusal(verdict):
+        return error_response(verdict.status, verdict.code, verdict.message)
+
+    def access_token_lookup(self, app, key):
+        token = self.world.tokens.get(key) if key else None
+        if not key:
+            return None, 'no token'
+        if token is None:
+            return None, 'unknown token'
+        if token.revoked:
+            return None, 'revoked token'
+        if token.consumer_key != app.consumer_key:
+            return None, 'token of another application'
+        return token.secret, token
+
+    # Dispatch --------------------------------------------------------------------------
+
+    def handle(self, request):
+        if request.path.startswith('/_sim/'):
+            return control.handle(self, request)
+        self.log.add(request)
+        fault = self.faults.take(request.method, request.path)
+        if fault is not None:
+            request.log['fault'] = fault.kind
+            if fault.kind == 'skew':
+                request.clock_extra = fault.seconds
+        if fault is not None and fault.kind in faults.REPLACING:
+            request.log['auth']['reason'] = 'answered by an injected fault'
+            response = faults.replacement(fault, self.clock_now(request))
+        else:
+            with self.lock:
+                response = self._answer(request)
+            if fault is not None:
+                response = faults.modify(fault, response)
+        if fault is not None:
+            response = faults.finish(fault, response)
+        request.log['status'] = response.status
+        return response
+
+    def _answer(self, request):
+        method, path = request.method, request.path
+        if picture_routes.is_picture_path(path):
+            if method not in ('GET', 'HEAD'):
+                return error_response(404, 34, 'Sorry, that page does not exist.')
+            return picture_routes.picture(self.world, path)
+        is_api = path.startswith('/1.1/')
+        is_oauth = path in OAUTH_TOKEN_PATHS or path in AUTHORIZE_PATHS
+        if not request.tls and (is_api or is_oauth):
+            return error_response(403, 92, 'SSL is required')
+        if is_api:
+            found = api.route(method, path)
+            if found is None:
+                return error_response(404, 34, 'Sorry, that page does not exist.')
+            verdict = self.verify(request, self.access_token_lookup)
+            if not verdict.ok:
+                return self.refusal(verdict)
+            return api.handle(self, request, verdict, found)
+        if path in OAUTH_TOKEN_PATHS and method in ('GET', 'POST'):
+            if path == '/oauth/request_token':
+                return self.signin.request_token(self, request)
+            return self.signin.access_token(self, request)
+        if path in AUTHORIZE_PATHS and method == 'GET':
+            return self.signin.authorize_page(self, request)
+        if path in AUTHORIZE_PATHS and method == 'POST':
+            return self.signin.authorize_form(self, request)
+        return error_response(404, 34, 'Sorry, that page does not exist.')
