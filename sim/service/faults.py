@@ -164,7 +164,7 @@ def finish(fault, response):
     """Header changes that any fault may carry."""
     if fault.kind == 'skew':
         response.clock_extra = fault.seconds
-    response.headers.extend((k, v) for k, v in fault.headers.items())
+    response.fault_headers = list(fault.headers.items())
     response.drop_headers = tuple(fault.drop_headers)
     return response
 

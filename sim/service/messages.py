@@ -65,7 +65,8 @@ class Response:
     stall_before: float = 0.0
     stall_mid: float = 0.0
     clock_extra: float = 0.0  # seconds added to the clock of the date header
-    drop_headers: tuple = ()
+    drop_headers: tuple = ()  # names (lower case) of the usual headers to leave out
+    fault_headers: list = field(default_factory=list)  # sent as given, after the others
 
 
 def twitter_json(value):

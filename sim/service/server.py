@@ -2,6 +2,7 @@
 first byte a client sends (the API refuses plain HTTP; pictures and the control
 interface answer both). Header names go out in lower case, as the service sent them."""
 
+import hashlib
 import http
 import http.server
 import socket
@@ -132,7 +133,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                    ('server', self.server_version),
                    ('status', '%d %s' % (response.status, reason)),
                    ('strict-transport-security', 'max-age=631138519'),
-                   ('x-connection-hash', '%032x' % self.connection_id),
+                   ('x-connection-hash', hashlib.md5(b'%d' % self.connection_id).hexdigest()),
                    ('x-content-type-options', 'nosniff'),
                    ('x-frame-options', 'SAMEORIGIN'),
                    ('x-xss-protection', '0')]
@@ -146,7 +147,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             headers.append(('connection', 'close'))
         dropped = set(response.drop_headers)
         head = 'HTTP/1.1 %d %s\r\n' % (response.status, reason)
-        head += ''.join('%s: %s\r\n' % (k, v) for k, v in headers if k.lower() not in dropped)
+        headers = [(k, v) for k, v in headers if k not in dropped] + response.fault_headers
+        head += ''.join('%s: %s\r\n' % (k, v) for k, v in headers)
         head += '\r\n'
         out = self.wfile
         out.write(head.encode('latin-1'))

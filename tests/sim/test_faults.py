@@ -1,0 +1,175 @@
+"""Every injectable fault, for the next N requests to a path, then the normal answer again."""
+
+import email.utils
+import http.client
+import json
+import socket
+import time
+import unittest
+
+from simclient import SimTestCase
+
+HOME = '/1.1/statuses/home_timeline.json'
+
+
+def served_time(answer):
+    return email.utils.parsedate_to_datetime(answer.header('date')).timestamp()
+
+
+class FaultTest(SimTestCase):
+    def inject(self, **spec):
+        spec.setdefault('path', HOME)
+        self.sim.control('POST', '/_sim/fault', spec)
+
+    def home(self, connection=None):
+        return self.sim.signed('GET', HOME, {'count': '2'}, connection=connection)
+
+    def assertNormal(self, answer):
+        self.assertEqual(answer.status, 200, answer.body[:300])
+        self.assertEqual(len(answer.json()), 2)
+
+    def test_answers_that_replace_the_service(self):
+        cases = [
+            (dict(kind='status', status=503), 503, 'json', 130),
+            (dict(kind='status', status=418, code=999, message='Teapot'), 418, 'json', 999),
+            (dict(kind='status', status=500), 500, 'json', 131),
+            (dict(kind='status', status=502, body='upstream gone', content_type='text/plain'),
+             502, 'text/plain', None),
+            (dict(kind='html', status=503), 503, 'text/html', None),
+            (dict(kind='not_json'), 200, 'json', None),
+            (dict(kind='rate_limit'), 429, 'json', 88),
+        ]
+        for spec, status, content, code in cases:
+            with self.subTest(spec):
+                self.inject(count=2, **spec)
+                for _ in range(2):
+                    answer = self.home()
+                    self.assertEqual(answer.status, status)
+                    self.assertIn(content, answer.header('content-type'))
+                    if code is not None:
+                        self.assertEqual(answer.json()['errors'][0]['code'], code)
+                    elif content != 'text/plain':
+                        self.assertRaises(ValueError, answer.json)
+                    self.assertIsNotNone(answer.header('date'))
+                self.assertNormal(self.home())
+
+    def test_rate_limit_headers(self):
+        self.inject(kind='rate_limit')
+        answer = self.home()
+        self.assertEqual(answer.json(), {'errors': [{'code': 88,
+                                                     'message': 'Rate limit exceeded'}]})
+        self.assertEqual(answer.header('x-rate-limit-remaining'), '0')
+        self.assertEqual(answer.header('x-rate-limit-limit'), '15')
+        self.assertGreater(int(answer.header('x-rate-limit-reset')), time.time())
+
+    def test_truncated_bodies(self):
+        self.inject(kind='truncated_json')
+        answer = self.home()
+        self.assertEqual(int(answer.header('content-length')), len(answer.body))
+        self.assertRaises(ValueError, answer.json)
+        self.inject(kind='truncated')
+        connection = self.sim.connection()
+        target, headers, _ = self.sim.sign('GET', HOME)
+        connection.request('GET', target, headers=headers)
+        response = connection.getresponse()
+        self.assertEqual(response.status, 200)
+        self.assertRaises(http.client.IncompleteRead, response.read)
+        connection.close()
+        self.assertNormal(self.home())
+
+    def test_closed_connection(self):
+        self.inject(kind='close')
+        self.assertRaises((http.client.RemoteDisconnected, ConnectionError), self.home)
+        self.assertNormal(self.home())
+        self.assertEqual(self.sim.log()[-2]['fault'], 'close')
+
+    def test_stalls(self):
+        self.inject(kind='stall_before', seconds=2)
+        connection = self.sim.connection(timeout=0.5)
+        self.assertRaises(socket.timeout, self.home, connection)
+        connection.close()
+        self.inject(kind='stall_mid', seconds=1)
+        connection = self.sim.connection()
+        target, headers, _ = self.sim.sign('GET', HOME, {'count': '2'})
+        connection.request('GET', target, headers=headers)
+        response = connection.getresponse()  # the headers come at once
+        started = time.monotonic()
+        body = response.read()
+        self.assertGreaterEqual(time.monotonic() - started, 0.9)
+        self.assertEqual(len(json.loads(body)), 2)
+        connection.close()
+
+    def test_chunked_transfer(self):
+        self.inject(kind='chunked')
+        answer = self.home()
+        self.assertEqual(answer.header('transfer-encoding'), 'chunked')
+        self.assertIsNone(answer.header('content-length'))
+        self.assertNormal(answer)
+
+    def test_skewed_clock(self):
+        self.inject(kind='skew', seconds=30)
+        answer = self.home()
+        self.assertNormal(answer)
+        self.assertAlmostEqual(served_time(answer) - time.time(), 30, delta=3)
+        self.inject(kind='skew', seconds=-3600)
+        answer = self.home()
+        self.assertError(answer, 401, 135)
+        self.assertAlmostEqual(served_time(answer) - time.time(), -3600, delta=3)
+        self.assertAlmostEqual(served_time(self.home()), time.time(), delta=3)
+
+    def test_header_changes(self):
+        self.inject(kind='headers', headers={'Date': 'Sun, 13 Dec 2026 02:29:46 GMT'},
+                    drop_headers=['date'])
+        answer = self.home()
+        self.assertNormal(answer)
+        self.assertEqual([(k, v) for k, v in answer.headers if k.lower() == 'date'],
+                         [('Date', 'Sun, 13 Dec 2026 02:29:46 GMT')])
+
+    def test_faults_match_their_path_and_method(self):
+        self.inject(kind='status', status=503, path='/1.1/statuses/mentions_timeline.json')
+        self.inject(kind='status', status=500, path='/oauth/*')
+        self.inject(kind='status', status=502, path='*', method='POST')
+        self.assertNormal(self.home())
+        answer = self.sim.signed('GET', '/oauth/request_token', user=None)
+        self.assertEqual(answer.status, 500)
+        answer = self.sim.signed('POST', '/1.1/statuses/update.json', form={'status': 'x'})
+        self.assertEqual(answer.status, 502)
+        self.assertEqual(self.sim.control('GET', '/_sim/state')['posted'], [])
+        self.assertEqual(len(self.sim.control('GET', '/_sim/faults')), 1)
+        self.sim.control('POST', '/_sim/faults/clear')
+        self.assertEqual(self.sim.control('GET', '/_sim/faults'), [])
+
+    def test_keep_alive_survives_faults_that_answer(self):
+        self.inject(kind='status', status=503)
+        connection = self.sim.connection()
+        self.assertEqual(self.home(connection).status, 503)
+        self.assertNormal(self.home(connection))
+        connection.close()
+        entries = self.sim.log()
+        self.assertEqual(entries[-1]['connection'], entries[-2]['connection'])
+
+    def test_bad_fault_specifications_are_refused(self):
+        for spec in ({'kind': 'meteor'}, {'kind': 'status'}, {'kind': 'stall_before',
+                                                              'seconds': -1},
+                     {'kind': 'close', 'count': 0}):
+            with self.subTest(spec):
+                self.assertRaises(RuntimeError, self.sim.control, 'POST', '/_sim/fault', spec)
+
+
+class RateLimitTest(SimTestCase):
+    def test_counting_headers_and_enforcement(self):
+        for remaining in (14, 13):
+            answer = self.sim.signed('GET', HOME)
+            self.assertEqual(answer.header('x-rate-limit-limit'), '15')
+            self.assertEqual(answer.header('x-rate-limit-remaining'), str(remaining))
+        self.sim.control('POST', '/_sim/settings', {'enforce_rate_limits': True})
+        for _ in range(13):
+            self.assertEqual(self.sim.signed('GET', HOME).status, 200)
+        self.assertError(self.sim.signed('GET', HOME), 429, 88)
+        answer = self.sim.signed('POST', '/1.1/statuses/update.json', form={'status': 'x'})
+        self.assertEqual(answer.status, 200)
+        self.assertIsNone(answer.header('x-rate-limit-limit'))
+
+
+if __name__ == '__main__':
+    unittest.main()
