@@ -1,0 +1,78 @@
+#include "toolkit/charset_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tk::detail::fromQt;
+using tk::detail::toQt;
+using tk::detail::toQtWithOffsets;
+
+// Sets "Charset" for one test and puts back what was there.
+class CharsetBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("Charset")) {
+            m_saved = value;
+        }
+        unsetenv("Charset");
+    }
+    void TearDown() override {
+        if (m_saved) {
+            setenv("Charset", m_saved->c_str(), 1);
+        } else {
+            unsetenv("Charset");
+        }
+    }
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+TEST_F(CharsetBridge, LatinOneByDefaultBothWays) {
+    const QString shown = toQt("caf\xe9");
+    EXPECT_EQ(shown, QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(fromQt(shown), "caf\xe9");
+}
+
+TEST_F(CharsetBridge, CharacterOutsideTheSetBecomesQuestionMark) {
+    EXPECT_EQ(fromQt(QString::fromUtf8("5 \xe2\x82\xac!")), "5 ?!");
+}
+
+TEST_F(CharsetBridge, FollowsTheCharsetVariable) {
+    setenv("Charset", "ISO-8859-15", 1);
+    EXPECT_EQ(toQt("\xa4"), QString::fromUtf8("\xe2\x82\xac"));
+    EXPECT_EQ(fromQt(QString::fromUtf8("\xe2\x82\xac")), "\xa4");
+}
+
+TEST_F(CharsetBridge, UnknownCharsetStillShowsEveryByte) {
+    setenv("Charset", "NO-SUCH-SET", 1);
+    EXPECT_EQ(toQt("a\xe9"), QString::fromUtf8("a\xc3\xa9"));
+}
+
+TEST_F(CharsetBridge, OffsetsPointAtTheBytesOfEachCharacter) {
+    setenv("Charset", "UTF-8", 1);
+    // "a", "é" (2 bytes), "€" (3 bytes), "b"
+    const auto decoded = toQtWithOffsets(
+        "a\xc3\xa9\xe2\x82\xac"
+        "b");
+    EXPECT_EQ(decoded.text, QString::fromUtf8("a\xc3\xa9\xe2\x82\xac"
+                                              "b"));
+    EXPECT_EQ(decoded.byteOffsets, (std::vector<int>{0, 1, 3, 6}));
+}
+
+TEST_F(CharsetBridge, BrokenBytesShowAsQuestionMarksAndKeepTheirOffsets) {
+    setenv("Charset", "UTF-8", 1);
+    const auto decoded = toQtWithOffsets(
+        "a\xff"
+        "b");
+    EXPECT_EQ(decoded.text, QStringLiteral("a?b"));
+    EXPECT_EQ(decoded.byteOffsets, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace

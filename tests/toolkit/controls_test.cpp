@@ -1,0 +1,175 @@
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/group.h"
+#include "toolkit/list.h"
+#include "toolkit/string_field.h"
+#include "toolkit/text.h"
+#include "toolkit/window.h"
+
+namespace {
+
+// One open window whose root group the test fills.
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override { root = &window.setRoot(std::make_unique<tk::Group>()); }
+    void show() { window.open(); }
+
+    tk::Window window;
+    tk::Group* root = nullptr;
+};
+
+TEST_F(Controls, TextShowsEscapesAsStylesUnlessPlain) {
+    tk::Text& text = root->addNew<tk::Text>(
+        "\x1b"
+        "bAnn\x1bn retweeted \x01"
+        "Bob");
+    EXPECT_EQ(text.contents(),
+              "\x1b"
+              "bAnn\x1bn retweeted \x01"
+              "Bob");
+    EXPECT_EQ(text.shownText(), "Ann retweeted Bob");
+    text.setPlain(true);
+    EXPECT_EQ(text.shownText(), text.contents());
+    text.setBold(true);
+    EXPECT_TRUE(text.bold());
+}
+
+TEST_F(Controls, ButtonRunsItsHookWhenReleasedOnly) {
+    tk::Button& button = root->addNew<tk::Button>("_Send");
+    int released = 0;
+    button.setOnRelease([&] { ++released; });
+    EXPECT_FALSE(button.click()) << "the window is not open";
+    show();
+    ASSERT_TRUE(button.press());
+    EXPECT_TRUE(button.pressed());
+    EXPECT_EQ(released, 0);
+    ASSERT_TRUE(button.release());
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(button.label(), "_Send");
+}
+
+TEST_F(Controls, DisabledOrHiddenButtonTakesNoInput) {
+    tk::Button& button = root->addNew<tk::Button>("OK");
+    int released = 0;
+    button.setOnRelease([&] { ++released; });
+    show();
+    button.setDisabled(true);
+    EXPECT_TRUE(button.disabled());
+    EXPECT_FALSE(button.click());
+    button.setDisabled(false);
+    button.setHidden(true);
+    EXPECT_TRUE(button.hidden());
+    EXPECT_FALSE(button.click());
+    EXPECT_EQ(released, 0);
+}
+
+TEST_F(Controls, StringFieldTakesTypedTextInTheSystemCharacterSet) {
+    tk::StringField& field = root->addNew<tk::StringField>();
+    show();
+    field.setContents("caf");
+    ASSERT_TRUE(field.type("\xe9 \xbd"));
+    EXPECT_EQ(field.contents(), "caf\xe9 \xbd");
+}
+
+TEST_F(Controls, SecretFieldShowsPlaceholdersButKeepsTheCharacters) {
+    tk::StringField& field = root->addNew<tk::StringField>();
+    field.setSecret(true);
+    show();
+    field.type("s3cr\xe9t");
+    EXPECT_EQ(field.contents(), "s3cr\xe9t");
+    const auto* edit = static_cast<const QLineEdit*>(field.qwidget());
+    EXPECT_FALSE(edit->displayText().contains(QStringLiteral("s3cr")));
+    EXPECT_EQ(edit->displayText().size(), 6);
+}
+
+TEST_F(Controls, ReturnRunsTheHookAndCanMoveToTheNextField) {
+    tk::StringField& name = root->addNew<tk::StringField>();
+    root->addNew<tk::Text>("not in the chain");
+    tk::StringField& password = root->addNew<tk::StringField>();
+    int returns = 0;
+    name.setOnReturn([&] { ++returns; });
+    name.setAdvanceOnReturn(true);
+    show();
+    window.setActiveObject(&name);
+    ASSERT_TRUE(name.pressReturn());
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(window.activeObject(), &password);
+}
+
+TEST_F(Controls, DisabledFieldIsSkippedAndTakesNoTyping) {
+    tk::StringField& name = root->addNew<tk::StringField>();
+    name.setContents("carol");
+    name.setDisabled(true);
+    show();
+    EXPECT_FALSE(name.type("x"));
+    EXPECT_EQ(name.contents(), "carol");
+}
+
+// A list over names that it must refer to, not copy.
+class ListTest : public Controls {
+protected:
+    void SetUp() override {
+        Controls::SetUp();
+        list = &root->addNew<tk::List>();
+        list->setOnChoose([this](int index) { chosen.push_back(index); });
+        list->setEntries(names, 3);
+        show();
+    }
+
+    const char* names[3] = {"alice", "bob", "carol"};
+    tk::List* list = nullptr;
+    std::vector<int> chosen;
+};
+
+TEST_F(ListTest, RefersToTheGivenTextsWithNothingActive) {
+    EXPECT_EQ(list->entryCount(), 3u);
+    EXPECT_EQ(list->entry(1), names[1]);
+    EXPECT_EQ(list->entry(3), nullptr);
+    EXPECT_EQ(list->active(), -1);
+}
+
+TEST_F(ListTest, ClickMakesAnEntryActive) {
+    ASSERT_TRUE(list->click(1));
+    EXPECT_EQ(list->active(), 1);
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(ListTest, DoubleClickChoosesTheEntry) {
+    ASSERT_TRUE(list->doubleClick(2));
+    EXPECT_EQ(list->active(), 2);
+    EXPECT_EQ(chosen, (std::vector<int>{2}));
+}
+
+TEST_F(ListTest, ReturnChoosesTheActiveEntryOnly) {
+    list->pressReturn();
+    EXPECT_TRUE(chosen.empty()) << "nothing is active";
+    list->setActive(0);
+    list->pressReturn();
+    EXPECT_EQ(chosen, (std::vector<int>{0}));
+}
+
+TEST_F(ListTest, FirstCursorKeyStartsAtTheTop) {
+    window.setActiveObject(list);
+    ASSERT_TRUE(list->pressCursorDown());
+    EXPECT_EQ(list->active(), 0);
+    list->pressCursorDown();
+    EXPECT_EQ(list->active(), 1);
+}
+
+TEST_F(ListTest, RefillingClearsTheActiveEntry) {
+    list->setActive(2);
+    const char* others[] = {"dave"};
+    list->setEntries(others, 1);
+    EXPECT_EQ(list->active(), -1);
+    EXPECT_EQ(list->entry(0), others[0]);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "tests/toolkit/toolkit_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "toolkit/toolkit.h"
+
+namespace toolkit_test {
+
+namespace {
+
+class OpenToolkit : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* argv[] = {"toolkit-test"};
+        m_toolkit = tk::Toolkit::open(1, argv);
+        ASSERT_NE(m_toolkit, nullptr) << "the offscreen platform is needed";
+    }
+    void TearDown() override { m_toolkit.reset(); }
+
+private:
+    std::unique_ptr<tk::Toolkit> m_toolkit;
+};
+
+}  // namespace
+
+std::string outputPath(const std::string& name) {
+    const std::filesystem::path folder = TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+void scheduleCloseGuard(tk::Window& window) {
+    tk::Toolkit::scheduleInput([&window] {
+        if (window.isOpen()) {
+            ADD_FAILURE() << "the script ended with \"" << window.title() << "\" still open";
+            window.close();
+        }
+    });
+}
+
+bool isPngFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    return file.gcount() == 8 && std::string(signature, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+}  // namespace toolkit_test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new toolkit_test::OpenToolkit);
+    return RUN_ALL_TESTS();
+}

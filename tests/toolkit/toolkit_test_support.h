@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolkit/window.h"
+
+// Shared by the tests of the toolkit, the system services and the dialogs: the toolkit is
+// opened once per test program on the offscreen platform.
+namespace toolkit_test {
+
+// Where a test writes pictures and other files it leaves for a person to look at.
+std::string outputPath(const std::string& name);
+
+// Scripted input that closes `window` if it is still open when the script has run out, so
+// that a modal loop under test cannot hang; records a test failure when it had to.
+void scheduleCloseGuard(tk::Window& window);
+
+// Whether `path` holds a PNG picture.
+bool isPngFile(const std::string& path);
+
+}  // namespace toolkit_test

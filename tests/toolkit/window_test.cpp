@@ -1,0 +1,149 @@
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "tests/toolkit/toolkit_test_support.h"
+#include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/group.h"
+#include "toolkit/string_field.h"
+#include "toolkit/window.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = &app.adopt(std::make_unique<tk::Window>());
+        tk::Group& root = window->setRoot(std::make_unique<tk::Group>());
+        first = &root.addNew<tk::StringField>();
+        second = &root.addNew<tk::StringField>();
+        button = &root.addNew<tk::Button>("_OK");
+    }
+
+    tk::Application app;
+    tk::Window* window = nullptr;
+    tk::StringField* first = nullptr;
+    tk::StringField* second = nullptr;
+    tk::Button* button = nullptr;
+};
+
+TEST_F(WindowTest, CloseGadgetClosesWhenNoHookIsSet) {
+    window->open();
+    ASSERT_TRUE(window->isOpen());
+    EXPECT_TRUE(window->requestClose());
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_FALSE(window->requestClose()) << "a closed window takes no input";
+}
+
+TEST_F(WindowTest, CloseGadgetRunsTheHookInsteadOfClosing) {
+    window->setOnCloseRequest([this] { app.pushReturnCode(-1); });
+    window->open();
+    EXPECT_TRUE(window->requestClose());
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(app.processInput().returnCode, -1);
+}
+
+TEST_F(WindowTest, SleepingWindowTakesNoInputAndShowsTheBusyPointer) {
+    int released = 0;
+    button->setOnRelease([&] { ++released; });
+    window->open();
+    window->setSleep(true);
+    EXPECT_TRUE(window->asleep());
+    EXPECT_EQ(window->qwidget()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_FALSE(button->click());
+    EXPECT_FALSE(first->type("x"));
+    EXPECT_FALSE(window->requestClose());
+    EXPECT_FALSE(button->disabled()) << "sleep leaves the controls' own state alone";
+    window->setSleep(false);
+    EXPECT_TRUE(button->click());
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(first->contents(), "");
+}
+
+TEST_F(WindowTest, ActiveObjectIsTheControlWithTheFocus) {
+    window->setActiveObject(second);
+    window->open();
+    EXPECT_EQ(window->activeObject(), second);
+    window->setActiveObject(first);
+    EXPECT_EQ(window->activeObject(), first);
+}
+
+TEST_F(WindowTest, TitleKeepsCharactersOfTheSystemCharacterSet) {
+    window->setTitle("Caf\xe9");
+    EXPECT_EQ(window->title(), "Caf\xe9");
+}
+
+TEST_F(WindowTest, MenuItemsHandTheirReturnCodesToTheApplication) {
+    window->setMenus({{"Project", {{"About", "?", 2}, {"", "", 0, true}, {"Quit", "Q", 3}}},
+                      {"Users", {{"Add User", "", 7}}}});
+    window->open();
+    EXPECT_EQ(window->menuShortcut(3), "Ctrl+Q");
+    EXPECT_EQ(window->menuShortcut(7), "");
+    EXPECT_TRUE(window->chooseMenuItem(3));
+    EXPECT_TRUE(window->chooseMenuItem(7));
+    EXPECT_FALSE(window->chooseMenuItem(99));
+    EXPECT_EQ(app.processInput().returnCode, 3);
+    EXPECT_EQ(app.processInput().returnCode, 7);
+    window->setSleep(true);
+    EXPECT_FALSE(window->chooseMenuItem(2));
+}
+
+TEST(WindowIdentifier, FourCharactersFromTheNumber) {
+    EXPECT_EQ(tk::identifierText(0x534C4447), "SLDG");
+    EXPECT_EQ(tk::identifierText(0x50574447), "PWDG");
+}
+
+TEST(WindowGeometry, RememberedUnderTheIdentifierBetweenRuns) {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(configHome, nullptr) << "settings must stay out of the user's home";
+    std::filesystem::remove(std::filesystem::path(configHome) / "ToolkitTest" / "GEOM.ini");
+    auto openWindow = [](tk::Application& app) -> tk::Window& {
+        tk::Window& window = app.adopt(std::make_unique<tk::Window>());
+        window.setIdentifier(0x54535431);  // "TST1"
+        window.setRoot(std::make_unique<tk::Group>());
+        window.setWidth(250);
+        window.open();
+        return window;
+    };
+    {
+        tk::Application first;
+        first.setTitle("ToolkitTest");
+        first.setBaseName("GEOM");
+        tk::Window& window = openWindow(first);
+        EXPECT_EQ(window.width(), 250) << "the given width before anything is remembered";
+        window.qwidget()->resize(321, 123);
+        window.close();
+    }
+    tk::Application second;
+    second.setTitle("ToolkitTest");
+    second.setBaseName("GEOM");
+    tk::Window& window = openWindow(second);
+    EXPECT_EQ(window.width(), 321);
+    EXPECT_EQ(window.qwidget()->height(), 123);
+}
+
+TEST(WindowDisposal, DisposeHookRunsOnceWithTheApplication) {
+    int disposed = 0;
+    {
+        tk::Application app;
+        app.adopt(std::make_unique<tk::Window>()).setOnDispose([&] { ++disposed; });
+        EXPECT_EQ(disposed, 0);
+    }
+    EXPECT_EQ(disposed, 1);
+}
+
+TEST_F(WindowTest, RendersToPng) {
+    window->setTitle("Render");
+    window->open();
+    const std::string path = toolkit_test::outputPath("window.png");
+    ASSERT_TRUE(window->renderToPng(path));
+    EXPECT_TRUE(toolkit_test::isPngFile(path));
+    EXPECT_FALSE(window->renderToPng("/nonexistent-folder/x.png"));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "toolkit/charset_bridge.h"
+
+#include <QByteArray>
+
+#include "text/charset.h"
+#include "text/iconv_converter.h"
+
+namespace tk::detail {
+
+namespace {
+
+// Room for any character of a single- or multi-byte set written as UTF-8, or back.
+constexpr std::size_t kRoomPerByte = 4;
+constexpr std::size_t kLongestCharacter = 4;
+
+// Converts all of `text`; unconvertible characters come out as "?".
+std::string convertAll(IconvConverter& converter, std::string_view text) {
+    std::string input(text);
+    std::string output(input.size() * kRoomPerByte + kLongestCharacter, '\0');
+    const ConversionResult result =
+        converter.convert(input.data(), input.size(), output.data(), output.size());
+    output.resize(result.written);
+    return output;
+}
+
+}  // namespace
+
+QString toQt(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    IconvConverter converter("UTF-8", systemCharset());
+    if (!converter.isOpen()) {
+        // An unknown set: every byte still shows as some character.
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    const std::string utf8 = convertAll(converter, text);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string fromQt(const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QByteArray utf8 = text.toUtf8();
+    IconvConverter converter(systemCharset(), "UTF-8");
+    if (!converter.isOpen()) {
+        const QByteArray latin1 = text.toLatin1();
+        return std::string(latin1.constData(), static_cast<std::size_t>(latin1.size()));
+    }
+    return convertAll(converter, std::string_view(utf8.constData(), utf8.size()));
+}
+
+DecodedText toQtWithOffsets(std::string_view text) {
+    DecodedText decoded;
+    IconvConverter converter("UTF-8", systemCharset());
+    std::size_t position = 0;
+    while (position < text.size()) {
+        // The shortest run of bytes from here that converts cleanly is one character.
+        QString character;
+        std::size_t length = 1;
+        if (converter.isOpen()) {
+            const std::size_t longest = std::min(kLongestCharacter, text.size() - position);
+            for (; length <= longest; ++length) {
+                std::string input(text.substr(position, length));
+                char output[kLongestCharacter * kRoomPerByte];
+                const ConversionResult result =
+                    converter.convert(input.data(), input.size(), output, sizeof output);
+                if (result.replaced == 0 && result.complete) {
+                    character = QString::fromUtf8(output, static_cast<qsizetype>(result.written));
+                    break;
+                }
+            }
+            if (length > longest) {
+                length = 1;
+                character = QStringLiteral("?");
+            }
+        } else {
+            character = QString(QChar(static_cast<unsigned char>(text[position])));
+        }
+        for (qsizetype unit = 0; unit < character.size(); ++unit) {
+            decoded.byteOffsets.push_back(static_cast<int>(position));
+        }
+        decoded.text += character;
+        position += length;
+    }
+    return decoded;
+}
+
+}  // namespace tk::detail

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tk::detail {
+
+// A label whose underscore marks the shortcut letter, as Qt writes it: "_Send" becomes
+// "&Send"; a literal "&" is doubled.
+std::string labelWithMnemonic(std::string_view label);
+
+}  // namespace tk::detail

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "toolkit/group.h"
+#include "toolkit/widget.h"
+
+namespace tk {
+
+// A line (or lines) of text. Escapes for bold, italic, underline and alignment are shown as
+// styles (see the editor); with plain set, the text is shown exactly as given.
+class Text : public Widget {
+public:
+    explicit Text(std::string_view contents = {});
+    ~Text();
+
+    void setContents(std::string_view contents);
+    std::string contents() const;
+    // What the user reads: the contents without escapes and link markers.
+    std::string shownText() const;
+
+    void setFrame(Frame frame);
+    Frame frame() const;
+
+    void setBold(bool bold);
+    bool bold() const;
+
+    // Plain: escape bytes are not interpreted.
+    void setPlain(bool plain);
+    bool plain() const;
+
+private:
+    void show();
+
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace tk

@@ -1,0 +1,126 @@
+#include "toolkit/widget.h"
+
+#include <QLayout>
+#include <QPixmap>
+#include <QVariant>
+
+#include "toolkit/charset_bridge.h"
+#include "toolkit/group.h"
+#include "toolkit/widget_core.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char* kOwnerProperty = "tk.owner";
+
+}  // namespace
+
+namespace detail {
+
+void silenceTree(QObject* root) {
+    root->blockSignals(true);
+    for (QObject* child : root->findChildren<QObject*>()) {
+        child->blockSignals(true);
+    }
+}
+
+bool renderWidgetToPng(QWidget* widget, const std::string& path) {
+    if (widget == nullptr) {
+        return false;
+    }
+    if (!widget->isVisible()) {
+        widget->ensurePolished();
+        if (widget->layout() != nullptr) {
+            widget->layout()->activate();
+        }
+        if (widget->size().isEmpty() || !widget->testAttribute(Qt::WA_Resized)) {
+            widget->adjustSize();
+        }
+    }
+    const QPixmap picture = widget->grab();
+    return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace detail
+
+Widget::Widget(QWidget* widget) : m_core(std::make_unique<detail::WidgetCore>()) {
+    m_core->widget = widget;
+    widget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(this)));
+}
+
+Widget::~Widget() {
+    if (QWidget* widget = m_core->widget) {
+        widget->setProperty(kOwnerProperty, QVariant());
+        detail::silenceTree(widget);
+        delete widget;
+    }
+}
+
+QWidget* Widget::qwidget() const {
+    return m_core->widget;
+}
+
+Widget* Widget::owning(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        const QVariant owner = w->property(kOwnerProperty);
+        if (owner.isValid()) {
+            return static_cast<Widget*>(owner.value<void*>());
+        }
+    }
+    return nullptr;
+}
+
+void Widget::setHidden(bool hidden) {
+    m_core->widget->setHidden(hidden);
+}
+
+bool Widget::hidden() const {
+    return m_core->widget->isHidden();
+}
+
+void Widget::setDisabled(bool disabled) {
+    m_core->widget->setDisabled(disabled);
+}
+
+bool Widget::disabled() const {
+    // Only the control's own state: a sleeping window disables everything in it for a while.
+    return m_core->widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void Widget::setHelp(std::string_view text) {
+    m_core->widget->setToolTip(detail::toQt(text));
+}
+
+std::string Widget::help() const {
+    return detail::fromQt(m_core->widget->toolTip());
+}
+
+void Widget::setCycleChain(bool inChain) {
+    m_core->widget->setFocusPolicy(inChain ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool Widget::inCycleChain() const {
+    return (m_core->widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+void Widget::setWeight(int weight) {
+    m_core->weight = weight;
+    if (m_core->parent != nullptr) {
+        m_core->parent->applyWeight(*this);
+    }
+}
+
+int Widget::weight() const {
+    return m_core->weight;
+}
+
+Group* Widget::parentGroup() const {
+    return m_core->parent;
+}
+
+bool Widget::renderToPng(const std::string& path) const {
+    return detail::renderWidgetToPng(m_core->widget, path);
+}
+
+}  // namespace tk

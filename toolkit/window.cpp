@@ -1,0 +1,301 @@
+#include "toolkit/window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "toolkit/application.h"
+#include "toolkit/charset_bridge.h"
+#include "toolkit/group.h"
+#include "toolkit/input_events.h"
+#include "toolkit/input_loop.h"
+#include "toolkit/mnemonic.h"
+#include "toolkit/settings_store.h"
+#include "toolkit/widget.h"
+#include "toolkit/widget_core.h"
+
+namespace tk {
+
+std::string identifierText(std::uint32_t identifier) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        text += static_cast<char>((identifier >> shift) & 0xFF);
+    }
+    return text;
+}
+
+namespace {
+
+// The Qt side of a window: a close request goes to the window's hook instead of closing.
+class WindowFrame : public QWidget {
+public:
+    std::function<void()> onCloseRequest;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        detail::invokeHook(onCloseRequest);
+    }
+};
+
+}  // namespace
+
+struct Window::Impl {
+    WindowFrame* frame = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QMenuBar* menuBar = nullptr;
+    std::unique_ptr<Group> root;
+    std::vector<Menu> menus;
+    std::vector<std::pair<int, QAction*>> actions;
+    std::function<void()> onDispose;
+    Application* application = nullptr;
+    std::uint32_t identifier = 0;
+    int width = 0;
+    bool openedBefore = false;
+
+    std::unique_ptr<QSettings> settings() const {
+        if (application == nullptr || identifier == 0) {
+            return nullptr;
+        }
+        return detail::openSettings(application->title(), application->baseName());
+    }
+
+    QString geometryKey() const {
+        return QStringLiteral("windows/") + QString::fromLatin1(identifierText(identifier));
+    }
+
+    void rememberGeometry() const {
+        if (auto store = settings()) {
+            store->setValue(geometryKey(), frame->saveGeometry());
+        }
+    }
+
+    bool restoreGeometry() const {
+        if (auto store = settings()) {
+            const QByteArray saved = store->value(geometryKey()).toByteArray();
+            return !saved.isEmpty() && frame->restoreGeometry(saved);
+        }
+        return false;
+    }
+
+    QAction* action(int returnCode) const {
+        for (const auto& [code, action] : actions) {
+            if (code == returnCode) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+};
+
+Window::Window() : m_impl(std::make_unique<Impl>()) {
+    Impl& d = *m_impl;
+    d.frame = new WindowFrame;
+    d.frame->onCloseRequest = [this] { close(); };
+    d.layout = new QVBoxLayout(d.frame);
+    d.layout->setContentsMargins(4, 4, 4, 4);
+}
+
+Window::~Window() {
+    Impl& d = *m_impl;
+    if (isOpen()) {
+        close();
+    }
+    if (d.onDispose) {
+        const std::function<void()> onDispose = std::move(d.onDispose);
+        onDispose();
+    }
+    d.root.reset();
+    detail::silenceTree(d.frame);
+    delete d.frame;
+}
+
+void Window::setTitle(std::string_view title) {
+    m_impl->frame->setWindowTitle(detail::toQt(title));
+}
+
+std::string Window::title() const {
+    return detail::fromQt(m_impl->frame->windowTitle());
+}
+
+void Window::setIdentifier(std::uint32_t identifier) {
+    m_impl->identifier = identifier;
+}
+
+std::uint32_t Window::identifier() const {
+    return m_impl->identifier;
+}
+
+void Window::setWidth(int width) {
+    m_impl->width = width;
+    if (!isOpen()) {
+        m_impl->frame->resize(width, m_impl->frame->height());
+    }
+}
+
+int Window::width() const {
+    return m_impl->frame->width();
+}
+
+Group& Window::setRoot(std::unique_ptr<Group> root) {
+    Impl& d = *m_impl;
+    d.root = std::move(root);
+    d.layout->addWidget(d.root->qwidget());
+    return *d.root;
+}
+
+Group* Window::root() const {
+    return m_impl->root.get();
+}
+
+void Window::setMenus(std::vector<Menu> menus) {
+    Impl& d = *m_impl;
+    if (d.menuBar == nullptr) {
+        d.menuBar = new QMenuBar(d.frame);
+        d.layout->setMenuBar(d.menuBar);
+    }
+    d.menuBar->clear();
+    d.actions.clear();
+    d.menus = std::move(menus);
+    for (const Menu& menu : d.menus) {
+        QMenu* qmenu = d.menuBar->addMenu(detail::toQt(detail::labelWithMnemonic(menu.title)));
+        for (const MenuItem& item : menu.items) {
+            if (item.separator) {
+                qmenu->addSeparator();
+                continue;
+            }
+            QAction* action = qmenu->addAction(detail::toQt(item.label));
+            if (!item.commandKey.empty()) {
+                action->setShortcut(
+                    QKeySequence(QStringLiteral("Ctrl+") + detail::toQt(item.commandKey)));
+            }
+            const int code = item.returnCode;
+            QObject::connect(action, &QAction::triggered, d.frame, [this, code] {
+                if (m_impl->application != nullptr) {
+                    m_impl->application->pushReturnCode(code);
+                }
+            });
+            d.actions.emplace_back(code, action);
+        }
+    }
+}
+
+const std::vector<Menu>& Window::menus() const {
+    return m_impl->menus;
+}
+
+std::string Window::menuShortcut(int returnCode) const {
+    const QAction* action = m_impl->action(returnCode);
+    return action != nullptr ? action->shortcut().toString().toStdString() : std::string();
+}
+
+bool Window::chooseMenuItem(int returnCode) {
+    QAction* action = m_impl->action(returnCode);
+    if (action == nullptr || !detail::takesInput(m_impl->frame)) {
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+void Window::setOnCloseRequest(std::function<void()> hook) {
+    if (hook) {
+        m_impl->frame->onCloseRequest = std::move(hook);
+    } else {
+        m_impl->frame->onCloseRequest = [this] { close(); };
+    }
+}
+
+void Window::setOnDispose(std::function<void()> hook) {
+    m_impl->onDispose = std::move(hook);
+}
+
+void Window::open() {
+    Impl& d = *m_impl;
+    if (isOpen()) {
+        d.frame->raise();
+        return;
+    }
+    if (!d.openedBefore) {
+        d.openedBefore = true;
+        if (!d.restoreGeometry()) {
+            d.frame->adjustSize();
+            if (d.width > 0) {
+                d.frame->resize(d.width, d.frame->height());
+            }
+        }
+    }
+    d.frame->show();
+    d.frame->raise();
+    d.frame->activateWindow();
+}
+
+void Window::close() {
+    Impl& d = *m_impl;
+    if (!isOpen()) {
+        return;
+    }
+    d.rememberGeometry();
+    d.frame->hide();
+}
+
+bool Window::isOpen() const {
+    return m_impl->frame->isVisible();
+}
+
+void Window::setSleep(bool asleep) {
+    QWidget* frame = m_impl->frame;
+    frame->setEnabled(!asleep);
+    if (asleep) {
+        frame->setCursor(Qt::BusyCursor);
+    } else {
+        frame->unsetCursor();
+    }
+}
+
+bool Window::asleep() const {
+    return !m_impl->frame->isEnabled();
+}
+
+void Window::setActiveObject(Widget* object) {
+    if (object == nullptr) {
+        if (QWidget* focused = m_impl->frame->focusWidget()) {
+            focused->clearFocus();
+        }
+        return;
+    }
+    object->qwidget()->setFocus(Qt::OtherFocusReason);
+}
+
+Widget* Window::activeObject() const {
+    return Widget::owning(m_impl->frame->focusWidget());
+}
+
+bool Window::requestClose() {
+    if (!detail::takesInput(m_impl->frame)) {
+        return false;
+    }
+    m_impl->frame->close();
+    return true;
+}
+
+bool Window::renderToPng(const std::string& path) const {
+    return detail::renderWidgetToPng(m_impl->frame, path);
+}
+
+void Window::setApplication(Application* application) {
+    m_impl->application = application;
+}
+
+Application* Window::application() const {
+    return m_impl->application;
+}
+
+QWidget* Window::qwidget() const {
+    return m_impl->frame;
+}
+
+}  // namespace tk

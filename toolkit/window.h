@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace tk {
+
+class Application;
+class Group;
+class Widget;
+
+struct MenuItem {
+    std::string label;       // empty with `separator`
+    std::string commandKey;  // one character, used with the menu-shortcut qualifier; or empty
+    int returnCode = 0;      // handed to the application when the item is chosen
+    bool separator = false;  // a separator bar instead of an item
+};
+
+struct Menu {
+    std::string title;
+    std::vector<MenuItem> items;
+};
+
+// A top-level window holding one root group, with an optional menu strip.
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void setTitle(std::string_view title);
+    std::string title() const;
+
+    // Four characters (as 0x534C4447 for "SLDG") under which the window's position and size
+    // are remembered between runs, in the application's settings; 0 remembers nothing.
+    void setIdentifier(std::uint32_t identifier);
+    std::uint32_t identifier() const;
+
+    // Width in pixels when the window first opens (before anything is remembered).
+    void setWidth(int width);
+    int width() const;
+
+    Group& setRoot(std::unique_ptr<Group> root);
+    Group* root() const;
+
+    void setMenus(std::vector<Menu> menus);
+    const std::vector<Menu>& menus() const;
+    // The key sequence the item reacts to, as the platform writes it ("Ctrl+Q"), or "".
+    std::string menuShortcut(int returnCode) const;
+    // Chooses the item with `returnCode`, as the user would from the menu strip.
+    bool chooseMenuItem(int returnCode);
+
+    // Runs when the user asks to close the window (its close gadget). Without a hook the
+    // window closes.
+    void setOnCloseRequest(std::function<void()> hook);
+    // Runs once when the window is disposed of.
+    void setOnDispose(std::function<void()> hook);
+
+    void open();
+    void close();
+    bool isOpen() const;
+
+    // A sleeping window shows the busy pointer and takes no input.
+    void setSleep(bool asleep);
+    bool asleep() const;
+
+    // The control that has the input focus in this window.
+    void setActiveObject(Widget* object);
+    Widget* activeObject() const;
+
+    // The close gadget, as the user would use it; false when the window takes no input.
+    bool requestClose();
+
+    bool renderToPng(const std::string& path) const;
+
+    Application* application() const;
+    QWidget* qwidget() const;
+
+private:
+    friend class Application;
+    void setApplication(Application* application);
+
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The four characters of a window or list identifier: 0x534C4447 gives "SLDG".
+std::string identifierText(std::uint32_t identifier);
+
+}  // namespace tk
