@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// Readers of the current page document (the last timeline, search or user-search page) of
+// the connection. Each calls the JSONData accessor of the same name with the same arguments
+// and returns its result unchanged; texts belong to the page document and stay valid until
+// the next page is stored. Before any account is selected there is no page: texts are
+// nullptr, numbers −1 and flags false.
+
+const char* getTweetIDString(std::uint32_t i);
+bool isFollowing(std::uint32_t i);
+const char* getLinkURL(std::uint32_t i, std::uint32_t j);
+const char* getLinkTargetURL(std::uint32_t i, std::uint32_t j);
+std::int32_t getLinkEnd(std::uint32_t i, std::uint32_t j);
+std::int32_t getLinkStart(std::uint32_t i, std::uint32_t j);
+std::int32_t getLinkCount(std::uint32_t i);
+const char* getUserScreename(std::uint32_t i);
+const char* getUserName(std::uint32_t i);
+const char* getUserImageURL(std::uint32_t i);
+const char* getTweetText(std::uint32_t i);
+const char* getTweetDate(std::uint32_t i);
+const char* getRetweetedName(std::uint32_t i);
+const char* getRetweeterName(std::uint32_t i);
+bool wasRetweeted(std::uint32_t i);
