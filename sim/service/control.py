@@ -44,13 +44,13 @@ def _ping(service, request):
 
 def _reset(service, request):
     spec = _body(request)
-    world = None
+    world, path = None, None
     if 'world' in spec:
-        world = World.from_file(spec['world'])
-        service.world_path = spec['world']
+        path = spec['world']
+        world = World.from_file(path)
     elif 'world_data' in spec:
         world = World(spec['world_data'])
-    service.reset(world)
+    service.reset(world, path)
     return _reply({'ok': True, 'world': service.world_path})
 
 

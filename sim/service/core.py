@@ -16,7 +16,8 @@ AUTHORIZE_PATHS = ('/oauth/authorize', '/oauth/authenticate')
 class Service:
     def __init__(self, world_path, clock, ca_path):
         self.lock = threading.RLock()  # held while a request reads or changes the world
-        self.world_path = world_path
+        self.start_world_path = world_path  # what a plain reset goes back to
+        self.world_path = world_path  # the file of the world now loaded
         self.world = World.from_file(world_path)
         self.clock = clock
         self.ca_path = ca_path
@@ -29,11 +30,13 @@ class Service:
         self.rates = api.RateLimits()
         self.settings = {'nonce_check': True, 'enforce_rate_limits': False}
 
-    def reset(self, world=None):
-        """Back to a freshly loaded world (this file's, or the given World)."""
-        fresh = world if world is not None else World.from_file(self.world_path)
+    def reset(self, world=None, path=None):
+        """Back to a freshly loaded start world, or to the given World (read from path)."""
+        if world is None:
+            world, path = World.from_file(self.start_world_path), self.start_world_path
         with self.lock:
-            self.world = fresh
+            self.world = world
+            self.world_path = path
             self.signin.clear()
             self.nonces.clear()
             self.faults.clear()

@@ -56,7 +56,8 @@ class SignIn:
         def lookup(app, key):
             with self._lock:
                 token = self.request_tokens.get(key)
-            if token is None or token.consumer_key != app.consumer_key:
+            if token is None or token.consumer_key != app.consumer_key or \
+                    time.time() - token.created > REQUEST_TOKEN_LIFETIME:
                 return None, 'unknown request token'
             return token.secret, token
 

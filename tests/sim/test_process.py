@@ -3,7 +3,6 @@ keep-alive connections, a broken world file, an owner that goes away."""
 
 import json
 import os
-import re
 import signal
 import socket
 import ssl
