@@ -1,0 +1,62 @@
+#include "connection/account_functions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "connection/connection_state.h"
+#include "connection/twitter.h"
+#include "data/user_container.h"
+#include "diag/debug_log.h"
+
+bool loadUsers() {
+    return userContainer().load(kAccountFileName);
+}
+
+const char* getSavedUser(std::uint32_t index) {
+    return Twitter::getSavedUser(index);
+}
+
+bool selectUser(const char* name) {
+    constexpr const char* kName = "Twitter";
+    const char* chosen = name;
+    if (chosen != nullptr) {
+        debugLog(kName, "Selecting user...", chosen, 0);
+    } else {
+        chosen = userContainer().selectUserDlg();
+    }
+    if (chosen == nullptr) {
+        debugLog(kName, "Selection cancelled", "", 0);
+        return false;
+    }
+    // The dialog's answer lives in the store, which the sign-in changes.
+    const std::string account = chosen;
+
+    Twitter& twitter = currentOrNewTwitter();
+    debugLog(kName, "Initializing user...", account, 0);
+    if (twitter.init(account)) {
+        debugLog(kName, "User selected", account, 0);
+        return true;
+    }
+    // The API client's connection test sends nothing and always passes.
+    debugLog(kName, "Test connection to twitter...", "", 0);
+    debugLog(kName, "Retrieving credentials for user...", account, 0);
+    if (!twitter.oAuthInit(account)) {
+        debugLog(kName, "oAuth failed. Check username and password.", "", 0);
+        return false;
+    }
+    debugLog(kName, "User selected", account, 0);
+    return true;
+}
+
+void copyUserName(char* buffer, std::size_t size) {
+    if (buffer == nullptr || size == 0) {
+        return;
+    }
+    const Twitter* twitter = currentTwitter();
+    const std::string empty;
+    const std::string& name = twitter != nullptr ? twitter->accountName() : empty;
+    const std::size_t length = std::min(name.size(), size - 1);
+    std::memcpy(buffer, name.data(), length);
+    buffer[length] = '\0';
+}

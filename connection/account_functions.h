@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Account selection for the user interface; acts on the current connection and the
+// account store.
+
+// Loads the account file into the account store; false when it cannot be read.
+bool loadUsers();
+// The name of the index-th stored account, or "" when there are not that many.
+const char* getSavedUser(std::uint32_t index);
+// Selects and initialises the named account, signing it in when the store has no token
+// pair for it; "" adds a new account, whose name the sign-in asks for. nullptr lets the
+// user pick a stored account. False when the selection was cancelled or the sign-in failed.
+bool selectUser(const char* name);
+// Copies the current account name into the buffer, truncated to fit and zero-terminated.
+void copyUserName(char* buffer, std::size_t size);

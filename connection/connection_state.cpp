@@ -1,0 +1,50 @@
+#include "connection/connection_state.h"
+
+#include <memory>
+
+#include "connection/twitter.h"
+#include "data/user_container.h"
+
+namespace {
+
+std::unique_ptr<Twitter> g_currentTwitter;
+UserContainer g_userContainer;
+
+}  // namespace
+
+Twitter* currentTwitter() {
+    return g_currentTwitter.get();
+}
+
+Twitter& currentOrNewTwitter() {
+    if (!g_currentTwitter) {
+        g_currentTwitter = std::make_unique<Twitter>();
+    }
+    return *g_currentTwitter;
+}
+
+UserContainer& userContainer() {
+    return g_userContainer;
+}
+
+namespace {
+
+const JSONData& noDocument() {
+    static const JSONData empty("{}");
+    return empty;
+}
+
+}  // namespace
+
+const JSONData& currentPageDocument() {
+    return g_currentTwitter ? g_currentTwitter->pageDocument() : noDocument();
+}
+
+const JSONData& currentUserDocument() {
+    return g_currentTwitter ? g_currentTwitter->userDocument() : noDocument();
+}
+
+void resetConnectionState() {
+    g_currentTwitter.reset();
+    g_userContainer = UserContainer();
+}

@@ -1,0 +1,39 @@
+#include "connection/timeline_functions.h"
+
+#include <string>
+
+#include "connection/connection_state.h"
+#include "connection/twitter.h"
+
+namespace {
+
+std::string textOf(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+bool getHomeTimeLine(std::uint32_t count, std::int32_t direction) {
+    Twitter* twitter = currentTwitter();
+    return twitter != nullptr && twitter->getHomeTimeLine(count, direction);
+}
+
+bool getMentionsTimeLine(std::uint32_t count, std::int32_t direction) {
+    Twitter* twitter = currentTwitter();
+    return twitter != nullptr && twitter->getMentionsTimeLine(count, direction);
+}
+
+bool getSearchTimeLine(const char* query, std::uint32_t count, std::int32_t direction) {
+    Twitter* twitter = currentTwitter();
+    return twitter != nullptr && twitter->getSearchTimeLine(textOf(query), count, direction);
+}
+
+bool getUserSearchTimeLine(const char* query, std::uint32_t count, std::int32_t direction) {
+    Twitter* twitter = currentTwitter();
+    return twitter != nullptr && twitter->getUserSearchTimeLine(textOf(query), count, direction);
+}
+
+bool getUserTimeLine(const char* screenName, std::uint32_t count, std::int32_t direction) {
+    Twitter* twitter = currentTwitter();
+    return twitter != nullptr && twitter->getUserTimeLine(textOf(screenName), count, direction);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// Page fetches for the timeline view, on the current connection. count is the page size;
+// direction 2 first page, 1 next (older), −1 previous (newer), anything else reload.
+// True when a page was fetched and stored; false also before any account is selected.
+
+bool getHomeTimeLine(std::uint32_t count, std::int32_t direction);
+bool getMentionsTimeLine(std::uint32_t count, std::int32_t direction);
+bool getSearchTimeLine(const char* query, std::uint32_t count, std::int32_t direction);
+bool getUserSearchTimeLine(const char* query, std::uint32_t count, std::int32_t direction);
+bool getUserTimeLine(const char* screenName, std::uint32_t count, std::int32_t direction);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/api_client.h"
+#include "data/json_data.h"
+
+// The connection of the selected account: the API client with the account's token pair,
+// the last page and user received, and where the user stands in the timeline's pages.
+class Twitter : public ApiClient {
+public:
+    Twitter();
+    ~Twitter() = default;
+
+    // Makes this the connection of the account; true when the store holds its token pair.
+    bool init(const std::string& name);
+    // Signs in the account named by the API client's user name (asked for when it is
+    // empty), stores the token pair and saves the account file. The argument is not used.
+    bool oAuthInit(const std::string& name);
+    // The name of the index-th stored account in the store's order, or "" when there are
+    // not that many. The text is held by the store.
+    static const char* getSavedUser(std::uint32_t index);
+
+    bool keysPresent() const { return m_keysPresent; }
+    const std::string& accountName() const { return m_accountName; }
+
+    // Page fetches. Direction: 2 first page, 1 next (older), −1 previous (newer), anything
+    // else reload. True when a page was fetched and stored.
+    bool getHomeTimeLine(std::uint32_t count, std::int32_t direction);
+    bool getMentionsTimeLine(std::uint32_t count, std::int32_t direction);
+    bool getSearchTimeLine(const std::string& query, std::uint32_t count, std::int32_t direction);
+    bool getUserSearchTimeLine(const std::string& query, std::uint32_t count,
+                               std::int32_t direction);
+    // Fetches the user's profile into the user document, then a page of the user's tweets.
+    bool getUserTimeLine(const std::string& screenName, std::uint32_t count,
+                         std::int32_t direction);
+
+    // Moves the paging position by the direction and returns the max_id it stands on.
+    std::string getID(std::int32_t direction);
+    // Records the last tweet of a new page as the max_id of the page after it.
+    void setDirectionIDs(const std::string& text, std::int32_t direction);
+    // The last response text.
+    std::string processTimeLine();
+    // Stores the last response as the new page; the count is not used.
+    bool processTimeLine(std::uint32_t count, std::int32_t direction);
+    // Reports why a page request failed.
+    void getTimeLine();
+
+    const JSONData& pageDocument() const { return *m_pageDocument; }
+    const JSONData& userDocument() const { return *m_userDocument; }
+
+    // The paging list, its position (nullopt until the first fetch) and the user-search page.
+    const std::vector<std::string>& pagingIds() const { return m_pagingIds; }
+    std::optional<std::size_t> pagingPosition() const { return m_pagingPosition; }
+    std::int32_t userSearchPage() const { return m_userSearchPage; }
+
+private:
+    // Parses a response; nullptr (and the parser's message on the status line) when the
+    // text is no JSON document, so that a broken answer never replaces what is shown.
+    static std::unique_ptr<JSONData> parseResponse(const std::string& text);
+
+    bool m_keysPresent = false;
+    std::vector<std::string> m_pagingIds;
+    std::optional<std::size_t> m_pagingPosition;
+    std::int32_t m_userSearchPage = 1;
+    // Declared last, so destroyed first: the documents, then the paging list, then the
+    // API client part.
+    std::unique_ptr<JSONData> m_pageDocument;
+    std::unique_ptr<JSONData> m_userDocument;
+};
