@@ -83,6 +83,10 @@ std::size_t scheduledInputCount() {
     return state().scripted.size();
 }
 
+void clearScheduledInput() {
+    state().scripted.clear();
+}
+
 void runInputPass() {
     InputState& s = state();
     runDueDeferredCalls();

@@ -17,6 +17,7 @@ bool insideHook();
 void postDeferred(std::function<void()> call);
 void scheduleInput(std::function<void()> input);
 std::size_t scheduledInputCount();
+void clearScheduledInput();
 
 // One pass: the next scripted input, then every pending event of the platform, then the
 // deferred calls that are due.

@@ -116,4 +116,8 @@ std::size_t Toolkit::scheduledInputCount() {
     return detail::scheduledInputCount();
 }
 
+void Toolkit::clearScheduledInput() {
+    detail::clearScheduledInput();
+}
+
 }  // namespace tk

@@ -28,6 +28,8 @@ public:
     // headless demo act while a modal loop runs.
     static void scheduleInput(std::function<void()> input);
     static std::size_t scheduledInputCount();
+    // Drops scripted input that has not run yet.
+    static void clearScheduledInput();
 
 private:
     Toolkit();

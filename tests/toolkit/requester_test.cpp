@@ -40,7 +40,7 @@ TEST(Requester, WithoutAWindowAndClosedByItsCloseGadget) {
                             "b not bold",
                             "OK");
     tk::Toolkit::scheduleInput([&] { EXPECT_TRUE(requester.window().requestClose()); });
-    toolkit_test::scheduleCloseGuard(requester.window());
+    toolkit_test::CloseGuard guard(requester.window());
     requester.run();
     EXPECT_EQ(requester.body().shownText(),
               "body \x1b"

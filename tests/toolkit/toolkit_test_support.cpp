@@ -33,13 +33,18 @@ std::string outputPath(const std::string& name) {
     return (folder / name).string();
 }
 
-void scheduleCloseGuard(tk::Window& window) {
-    tk::Toolkit::scheduleInput([&window] {
-        if (window.isOpen()) {
-            ADD_FAILURE() << "the script ended with \"" << window.title() << "\" still open";
-            window.close();
+CloseGuard::CloseGuard(tk::Window& window) : m_window(std::make_shared<tk::Window*>(&window)) {
+    tk::Toolkit::scheduleInput([guarded = m_window] {
+        tk::Window* window = *guarded;
+        if (window != nullptr && window->isOpen()) {
+            ADD_FAILURE() << "the script ended with \"" << window->title() << "\" still open";
+            window->close();
         }
     });
+}
+
+CloseGuard::~CloseGuard() {
+    *m_window = nullptr;
 }
 
 bool isPngFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "toolkit/window.h"
@@ -13,8 +14,18 @@ namespace toolkit_test {
 std::string outputPath(const std::string& name);
 
 // Scripted input that closes `window` if it is still open when the script has run out, so
-// that a modal loop under test cannot hang; records a test failure when it had to.
-void scheduleCloseGuard(tk::Window& window);
+// that a modal loop under test cannot hang; records a test failure when it had to. The guard
+// expires with this object: left over after the loop it does nothing.
+class CloseGuard {
+public:
+    explicit CloseGuard(tk::Window& window);
+    ~CloseGuard();
+    CloseGuard(const CloseGuard&) = delete;
+    CloseGuard& operator=(const CloseGuard&) = delete;
+
+private:
+    std::shared_ptr<tk::Window*> m_window;
+};
 
 // Whether `path` holds a PNG picture.
 bool isPngFile(const std::string& path);

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace tk {
+class Application;
+class Button;
+class List;
+class StringField;
+class Window;
+}  // namespace tk
+
+// The two account dialogs: the account selection and the user-name/password request. They
+// are built once, handed to the application, and opened by the functions that the account
+// store and the sign-in call (data/user_select_dialog.h, api/user_pwd_dialog.h).
+
+// Builds both dialog windows (closed) and gives them to `application`.
+void createAccountDialogs(tk::Application& application);
+
+// The window that sleeps while a dialog is open; nullptr for none.
+void setDialogsMainWindow(tk::Window* mainWindow);
+
+// The parts of the dialogs, for tests and for rendering them; all nullptr while the dialogs
+// do not exist.
+struct UserSelectDialogParts {
+    tk::Window* window = nullptr;
+    tk::List* list = nullptr;
+};
+
+struct UserPwdDialogParts {
+    tk::Window* window = nullptr;
+    tk::StringField* userName = nullptr;
+    tk::StringField* password = nullptr;
+    tk::Button* ok = nullptr;
+};
+
+const UserSelectDialogParts& userSelectDialogParts();
+const UserPwdDialogParts& userPwdDialogParts();
