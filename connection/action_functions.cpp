@@ -4,29 +4,22 @@
 
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
+#include "connection/zero_terminated.h"
 #include "text/charset.h"
-
-namespace {
-
-std::string textOf(const char* text) {
-    return text != nullptr ? text : "";
-}
-
-}  // namespace
 
 bool retweet(const char* tweetId) {
     Twitter* twitter = currentTwitter();
-    return twitter != nullptr && twitter->postRetweet(textOf(tweetId));
+    return twitter != nullptr && twitter->postRetweet(stringFrom(tweetId));
 }
 
 bool follow(const char* screenName) {
     Twitter* twitter = currentTwitter();
-    return twitter != nullptr && twitter->followUser(textOf(screenName), false);
+    return twitter != nullptr && twitter->followUser(stringFrom(screenName), false);
 }
 
 bool unfollow(const char* screenName) {
     Twitter* twitter = currentTwitter();
-    return twitter != nullptr && twitter->unfollowUser(textOf(screenName), false);
+    return twitter != nullptr && twitter->unfollowUser(stringFrom(screenName), false);
 }
 
 bool updateStatus(const char* text) {
@@ -35,6 +28,6 @@ bool updateStatus(const char* text) {
         return false;
     }
     std::string utf8;
-    convertString(utf8, textOf(text), false);
+    convertString(utf8, stringFrom(text), false);
     return twitter->postStatus(utf8);
 }

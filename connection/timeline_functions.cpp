@@ -4,14 +4,7 @@
 
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
-
-namespace {
-
-std::string textOf(const char* text) {
-    return text != nullptr ? text : "";
-}
-
-}  // namespace
+#include "connection/zero_terminated.h"
 
 bool getHomeTimeLine(std::uint32_t count, std::int32_t direction) {
     Twitter* twitter = currentTwitter();
@@ -25,15 +18,16 @@ bool getMentionsTimeLine(std::uint32_t count, std::int32_t direction) {
 
 bool getSearchTimeLine(const char* query, std::uint32_t count, std::int32_t direction) {
     Twitter* twitter = currentTwitter();
-    return twitter != nullptr && twitter->getSearchTimeLine(textOf(query), count, direction);
+    return twitter != nullptr && twitter->getSearchTimeLine(stringFrom(query), count, direction);
 }
 
 bool getUserSearchTimeLine(const char* query, std::uint32_t count, std::int32_t direction) {
     Twitter* twitter = currentTwitter();
-    return twitter != nullptr && twitter->getUserSearchTimeLine(textOf(query), count, direction);
+    return twitter != nullptr &&
+           twitter->getUserSearchTimeLine(stringFrom(query), count, direction);
 }
 
 bool getUserTimeLine(const char* screenName, std::uint32_t count, std::int32_t direction) {
     Twitter* twitter = currentTwitter();
-    return twitter != nullptr && twitter->getUserTimeLine(textOf(screenName), count, direction);
+    return twitter != nullptr && twitter->getUserTimeLine(stringFrom(screenName), count, direction);
 }
