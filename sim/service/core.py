@@ -42,7 +42,7 @@ class Service:
             self.faults.clear()
             self.log.clear()
             self.rates.clear()
-            self.connections.forget_closed()
+            self.connections.restart_counts()
             self.clock.restore()
             self.settings = {'nonce_check': True, 'enforce_rate_limits': False}
 

@@ -76,6 +76,9 @@ class Connections:
         with self._lock:
             return [dict(r) for r in self._records.values()]
 
-    def forget_closed(self):
+    def restart_counts(self):
+        """Forgets closed connections; open ones count their requests from zero again."""
         with self._lock:
             self._records = {k: r for k, r in self._records.items() if r['closed'] is None}
+            for record in self._records.values():
+                record['requests'] = record['control_requests'] = 0

@@ -107,6 +107,13 @@ class ProcessTest(unittest.TestCase):
             records = {r['id']: r for r in sim.control('GET', '/_sim/connections')}
             first = records[entries[0]['connection']]
             self.assertEqual((first['tls'], first['requests']), (True, 5))
+            kept = sim.connection()
+            self.assertEqual(sim.signed('GET', HOME, connection=kept).status, 200)
+            sim.control('POST', '/_sim/reset')
+            self.assertEqual(sim.signed('GET', HOME, connection=kept).status, 200)
+            kept.close()
+            open_records = [r for r in sim.control('GET', '/_sim/connections') if r['tls']]
+            self.assertEqual([r['requests'] for r in open_records], [1])
         finally:
             sim.stop()
 

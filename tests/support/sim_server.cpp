@@ -56,6 +56,16 @@ void writeString(JsonWriter& writer, const char* name, const std::string& value)
     writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
+// {"<name>": "<value>"}
+std::string textObject(const char* name, const std::string& value) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    writeString(writer, name, value);
+    writer.EndObject();
+    return buffer.GetString();
+}
+
 std::string faultJson(const SimFault& fault) {
     rapidjson::StringBuffer buffer;
     JsonWriter writer(buffer);
@@ -191,12 +201,13 @@ bool SimServer::readReadyLine() {
     close(m_stdout);  // the service prints nothing after the ready line
     m_stdout = -1;
     m_readyLine = line.substr(0, line.find('\n'));
-    char caFile[4096] = {};
-    if (std::sscanf(m_readyLine.c_str(), "ready port=%d ca=%4095s", &m_port, caFile) != 2) {
+    const auto caAt = m_readyLine.find(" ca=");
+    if (std::sscanf(m_readyLine.c_str(), "ready port=%d ca=", &m_port) != 1 || m_port <= 0 ||
+        caAt == std::string::npos || caAt + 4 == m_readyLine.size()) {
         m_startError = "unexpected ready line: " + m_readyLine;
         return false;
     }
-    m_caFile = caFile;
+    m_caFile = m_readyLine.substr(caAt + 4);
     return true;
 }
 
@@ -302,29 +313,30 @@ rapidjson::Document SimServer::controlDocument(const std::string& path, bool arr
     return document;
 }
 
-bool SimServer::reset() {
+bool SimServer::post(const std::string& path, const std::string& body) {
     std::string answer;
-    return control("POST", "/_sim/reset", "", answer) && readCredentials();
+    return control("POST", path, body, answer);
+}
+
+std::string SimServer::getText(const std::string& path) {
+    std::string answer;
+    return control("GET", path, "", answer) ? answer : std::string();
+}
+
+bool SimServer::reset() {
+    return post("/_sim/reset") && readCredentials();
 }
 
 bool SimServer::loadWorld(const std::string& path) {
-    rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
-    writer.StartObject();
-    writeString(writer, "world", path);
-    writer.EndObject();
-    std::string answer;
-    return control("POST", "/_sim/reset", buffer.GetString(), answer) && readCredentials();
+    return post("/_sim/reset", textObject("world", path)) && readCredentials();
 }
 
 bool SimServer::clearLog() {
-    std::string answer;
-    return control("POST", "/_sim/log/clear", "", answer);
+    return post("/_sim/log/clear");
 }
 
 std::string SimServer::requestLogText() {
-    std::string answer;
-    return control("GET", "/_sim/log", "", answer) ? answer : std::string();
+    return getText("/_sim/log");
 }
 
 rapidjson::Document SimServer::requestLog() {
@@ -332,18 +344,15 @@ rapidjson::Document SimServer::requestLog() {
 }
 
 bool SimServer::injectFault(const SimFault& fault) {
-    std::string answer;
-    return control("POST", "/_sim/fault", faultJson(fault), answer);
+    return post("/_sim/fault", faultJson(fault));
 }
 
 bool SimServer::clearFaults() {
-    std::string answer;
-    return control("POST", "/_sim/faults/clear", "", answer);
+    return post("/_sim/faults/clear");
 }
 
 std::string SimServer::worldStateText() {
-    std::string answer;
-    return control("GET", "/_sim/state", "", answer) ? answer : std::string();
+    return getText("/_sim/state");
 }
 
 rapidjson::Document SimServer::worldState() {
@@ -351,14 +360,12 @@ rapidjson::Document SimServer::worldState() {
 }
 
 bool SimServer::setClockSkew(double seconds) {
-    std::string answer;
-    return control("POST", "/_sim/clock", "{\"skew\":" + std::to_string(seconds) + "}", answer);
+    return post("/_sim/clock", "{\"skew\":" + std::to_string(seconds) + "}");
 }
 
 bool SimServer::setSetting(const char* name, bool enabled) {
-    std::string answer;
-    return control("POST", "/_sim/settings",
-                   std::string("{\"") + name + "\":" + (enabled ? "true" : "false") + "}", answer);
+    return post("/_sim/settings",
+                std::string("{\"") + name + "\":" + (enabled ? "true" : "false") + "}");
 }
 
 bool SimServer::setNonceCheck(bool enabled) {
@@ -370,13 +377,7 @@ bool SimServer::setRateLimitEnforcement(bool enabled) {
 }
 
 bool SimServer::revokeToken(const std::string& token) {
-    rapidjson::StringBuffer buffer;
-    JsonWriter writer(buffer);
-    writer.StartObject();
-    writeString(writer, "token", token);
-    writer.EndObject();
-    std::string answer;
-    return control("POST", "/_sim/revoke", buffer.GetString(), answer);
+    return post("/_sim/revoke", textObject("token", token));
 }
 
 rapidjson::Document SimServer::connections() {

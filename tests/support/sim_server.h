@@ -114,6 +114,8 @@ private:
     bool readReadyLine();
     bool readCredentials();
     bool setSetting(const char* name, bool enabled);
+    bool post(const std::string& path, const std::string& body = "");
+    std::string getText(const std::string& path);
     rapidjson::Document controlDocument(const std::string& path, bool array);
     void stop();
 
