@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/api/exposed_api_client.h"
+#include "tests/api/sim_client.h"
+#include "tests/api/status_recorder.h"
+#include "ui/image_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileContent(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool isPng(const std::string& bytes) {
+    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+}
+
+class ImageDownloadTest : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        useSim(sim());
+        signAs(client, sim(), "ann");
+        char pattern[] = "/tmp/quillon-cache-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        cacheDir = pattern;
+    }
+    void TearDown() override { fs::remove_all(cacheDir); }
+
+    std::string cachePrefix() const { return cacheDir.string() + "/"; }
+
+    // Addresses as the service hands them out in its answers.
+    std::string profilePicture(const std::string& screenName) {
+        EXPECT_TRUE(client.requestUserShow(screenName, false));
+        std::string answer;
+        client.lastResponseText(answer);
+        rapidjson::Document user;
+        user.Parse(answer.c_str());
+        return user.IsObject() ? user["profile_image_url_https"].GetString() : "";
+    }
+
+    std::string firstPhoto() {
+        EXPECT_TRUE(client.requestUserTimeline("bob", 200, "", false, true, false));
+        std::string answer;
+        client.lastResponseText(answer);
+        rapidjson::Document tweets;
+        tweets.Parse(answer.c_str());
+        for (const rapidjson::Value& tweet : tweets.GetArray()) {
+            auto extended = tweet.FindMember("extended_entities");
+            if (extended == tweet.MemberEnd()) {
+                continue;
+            }
+            for (const rapidjson::Value& media : extended->value["media"].GetArray()) {
+                if (std::string(media["type"].GetString()) == "photo") {
+                    return media["media_url_https"].GetString();
+                }
+            }
+        }
+        return "";
+    }
+
+    ExposedApiClient client;
+    fs::path cacheDir;
+};
+
+TEST_F(ImageDownloadTest, PictureIsStoredOnceAndThenServedFromTheCache) {
+    std::string address = profilePicture("bob");
+    ASSERT_FALSE(address.empty());
+    ASSERT_TRUE(sim().clearLog());
+
+    ImageRecord record(address, false, cachePrefix());
+    EXPECT_TRUE(client.getImage(record));
+    std::string stored = fileContent(imageFileName(record));
+    EXPECT_TRUE(isPng(stored));
+    EXPECT_EQ(stored, std::string(client.m_responseBytes.begin(), client.m_responseBytes.end()));
+
+    std::vector<LoggedRequest> requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(sim().baseUrl() + requests[0].path, address);
+    EXPECT_EQ(requests[0].authorization, "");  // pictures are fetched unsigned
+
+    // Cached: no second request, and the file stays as it is.
+    EXPECT_TRUE(client.getImage(record));
+    EXPECT_EQ(loggedRequests(sim()).size(), 1u);
+}
+
+TEST_F(ImageDownloadTest, ThumbnailAsksForTheSmallVariant) {
+    std::string address = firstPhoto();
+    ASSERT_FALSE(address.empty());
+    ASSERT_TRUE(sim().clearLog());
+
+    ImageRecord thumbnail(address, true, cachePrefix());
+    ImageRecord full(address, false, cachePrefix());
+    EXPECT_TRUE(client.getImage(thumbnail));
+    EXPECT_TRUE(client.getImage(full));
+
+    std::vector<LoggedRequest> requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(sim().baseUrl() + requests[0].path, address + ":thumb");
+    EXPECT_EQ(sim().baseUrl() + requests[1].path, address);
+    std::string small = fileContent(imageFileName(thumbnail));
+    std::string large = fileContent(imageFileName(full));
+    EXPECT_TRUE(isPng(small));
+    EXPECT_TRUE(isPng(large));
+    EXPECT_NE(small, large);
+    EXPECT_EQ(fs::path(imageFileName(thumbnail)).filename().string().rfind("thumb_", 0), 0u);
+}
+
+TEST_F(ImageDownloadTest, MissingPictureWritesNothing) {
+    std::string address = sim().baseUrl() + "/profile_images/1/nothing_normal.png";
+    ImageRecord record(address, false, cachePrefix());
+    StatusRecorder status;
+    EXPECT_FALSE(client.getImage(record));
+    EXPECT_EQ(status.last(), "Error loading image");
+    EXPECT_EQ(status.lines().back().value, "404");
+    EXPECT_TRUE(fs::is_empty(cacheDir));
+}
+
+TEST_F(ImageDownloadTest, FailedDownloadWritesNothingAndTextRequestsGoOn) {
+    std::string address = profilePicture("ann");
+    SimFault fault;
+    fault.kind = "truncated";
+    fault.path = "/profile_images/*";
+    ASSERT_TRUE(sim().injectFault(fault));
+
+    ImageRecord record(address, false, cachePrefix());
+    EXPECT_FALSE(client.getImage(record));
+    EXPECT_TRUE(fs::is_empty(cacheDir));
+
+    // Back in text mode, with the receive functions and the signature in place again.
+    ASSERT_TRUE(sim().clearLog());
+    EXPECT_TRUE(client.requestUserShow("bob", false));
+    std::string answer;
+    client.lastResponseText(answer);
+    EXPECT_NE(answer.find("\"screen_name\":\"bob\""), std::string::npos);
+    std::vector<LoggedRequest> requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].signatureOk) << requests[0].verdict;
+}
+
+TEST_F(ImageDownloadTest, ConnectionSurvivesThePictureReset) {
+    std::string address = profilePicture("ann");
+    ImageRecord record(address, false, cachePrefix());
+    ASSERT_TRUE(client.getImage(record));
+    EXPECT_TRUE(client.requestHomeTimeline(5, ""));
+    EXPECT_EQ(sim().tlsConnectionCount(), 1);
+}
+
+// Pictures after the handle reset are verified as strictly as the signed requests.
+TEST(ImageDownloadTls, RefusedCertificateFetchesNoPicture) {
+    for (const char* mode : {"untrusted", "wrong-host"}) {
+        SCOPED_TRACE(mode);
+        SimStartOptions options;
+        options.certMode = mode;
+        SimServer server(options);
+        ASSERT_TRUE(server.started()) << server.startError();
+        useSim(server);
+
+        char pattern[] = "/tmp/quillon-cache-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        fs::path dir = pattern;
+        ApiClient client;
+        ImageRecord record(server.baseUrl() + "/profile_images/1/x_normal.png", false,
+                           dir.string() + "/");
+        EXPECT_FALSE(client.getImage(record));
+        EXPECT_TRUE(fs::is_empty(dir));
+        EXPECT_TRUE(loggedRequests(server).empty());
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace

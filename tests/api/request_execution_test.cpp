@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "tests/api/exposed_api_client.h"
+#include "tests/api/sim_client.h"
+#include "tests/api/status_recorder.h"
+
+namespace {
+
+constexpr const char* kHome = "/1.1/statuses/home_timeline.json";
+
+class RequestExecutionTest : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        useSim(sim());
+        signAs(client, sim(), "ann");
+    }
+
+    std::string homeUrl() const { return sim().baseUrl() + kHome + "?count=5"; }
+
+    bool inject(SimFault fault) {
+        if (fault.path.empty() || fault.path == "*") {
+            fault.path = kHome;
+        }
+        return sim().injectFault(fault);
+    }
+
+    ExposedApiClient client;
+};
+
+TEST_F(RequestExecutionTest, GetStatusesMapToTheirMessages) {
+    const struct {
+        const char* kind;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"status", 400, "Twitter returned: Bad Request"},
+        {"status", 401, "Unauthorized, add or switch user"},
+        {"status", 403, "Twitter returned: Forbidden, maybe too many requests"},
+        {"status", 404, "Twitter returned: Not found"},
+        {"status", 406, "Twitter returned: Not acceptable. Invalid search request?"},
+        {"status", 418, "Twitter returned unknown error"},
+        {"rate_limit", 429, "Twitter returned: Too many requests."},
+        {"status", 500, "Twitter returned: Internal server error."},
+        {"status", 502, "Twitter returned: Bad gateway."},
+        {"html", 503, "Twitter returned: Service unavailable."},
+        {"status", 504, "Twitter returned: Gateway timeout."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        SimFault fault;
+        fault.kind = c.kind;
+        fault.status = c.status;
+        ASSERT_TRUE(inject(fault));
+        StatusRecorder status;
+        EXPECT_FALSE(client.performGet(homeUrl()));
+        EXPECT_EQ(status.last(), c.message);
+        ASSERT_FALSE(status.lines().empty());
+        EXPECT_EQ(status.lines().back().value, std::to_string(c.status));
+        // The refusal's body stays readable.
+        std::string body;
+        client.lastResponseText(body);
+        EXPECT_FALSE(body.empty());
+    }
+}
+
+TEST_F(RequestExecutionTest, OkGetIsTrueAndSaysNothingOnTheStatusLine) {
+    StatusRecorder status;
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    EXPECT_TRUE(status.lines().empty());
+    std::string body;
+    client.lastResponseText(body);
+    EXPECT_EQ(body.front(), '[');
+    EXPECT_EQ(body.back(), ']');
+}
+
+TEST_F(RequestExecutionTest, WrongTokenSecretIsUnauthorized) {
+    client.auth().setOAuthTokenSecret("not-the-secret");
+    StatusRecorder status;
+    EXPECT_FALSE(client.performGet(homeUrl()));
+    EXPECT_EQ(status.last(), "Unauthorized, add or switch user");
+    std::vector<LoggedRequest> requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].signatureOk);
+}
+
+TEST_F(RequestExecutionTest, WriteStatusesOutside2xxAreFailures) {
+    const struct {
+        const char* kind;
+        int status;
+        const char* method;
+        const char* message;
+    } cases[] = {
+        // The service's JSON explanation wins over the table.
+        {"status", 403, "POST", "Forbidden."},
+        {"status", 500, "DELETE", "Internal error"},
+        // Without one, the table speaks.
+        {"html", 503, "POST", "Twitter returned: Service unavailable."},
+        {"html", 418, "DELETE", "Twitter returned unknown error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.status));
+        SimFault fault;
+        fault.kind = c.kind;
+        fault.status = c.status;
+        fault.path = "/1.1/friendships/*";
+        ASSERT_TRUE(sim().injectFault(fault));
+        StatusRecorder status;
+        bool done = std::string(c.method) == "POST" ? client.followUser("frank", false)
+                                                    : client.unfollowUser("bob", false);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(status.last(), c.message);
+    }
+    // Without faults both go through.
+    EXPECT_TRUE(client.followUser("frank", false));
+    EXPECT_TRUE(client.unfollowUser("bob", false));
+}
+
+TEST_F(RequestExecutionTest, BrokenTransfersReportTheCurlError) {
+    for (const char* kind : {"close", "truncated"}) {
+        SCOPED_TRACE(kind);
+        SimFault fault;
+        fault.kind = kind;
+        ASSERT_TRUE(inject(fault));
+        StatusRecorder status;
+        EXPECT_FALSE(client.performGet(homeUrl()));
+        ASSERT_EQ(status.lines().size(), 2u);
+        EXPECT_EQ(status.lines()[0].message, "Could not connect to twitter.");
+        EXPECT_NE(std::atoi(status.lines()[0].value.c_str()), 0);
+        EXPECT_EQ(status.lines()[1].message, "Error buffer");
+        EXPECT_FALSE(status.lines()[1].value.empty());
+        std::string error;
+        client.lastCurlErrorText(error);
+        EXPECT_EQ(error, status.lines()[1].value);
+    }
+    // The next request starts clean and works.
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    std::string error;
+    client.lastCurlErrorText(error);
+    EXPECT_EQ(error, "");
+}
+
+TEST_F(RequestExecutionTest, BrokenPostReportsTheResultCode) {
+    SimFault fault;
+    fault.kind = "close";
+    fault.path = "/1.1/statuses/update.json";
+    ASSERT_TRUE(sim().injectFault(fault));
+    StatusRecorder status;
+    EXPECT_FALSE(client.postStatus("lost"));
+    EXPECT_EQ(status.last(), "ApiClient error");
+    EXPECT_EQ(status.lines().back().value, std::to_string(CURLE_GOT_NOTHING));
+}
+
+TEST_F(RequestExecutionTest, StalledTransfersEndWithTheFailureMessage) {
+    useSim(sim(), 1);
+    for (const char* kind : {"stall_before", "stall_mid"}) {
+        SCOPED_TRACE(kind);
+        SimFault fault;
+        fault.kind = kind;
+        fault.seconds = 120;
+        ASSERT_TRUE(inject(fault));
+        StatusRecorder status;
+        EXPECT_FALSE(client.performGet(homeUrl()));
+        ASSERT_EQ(status.lines().size(), 2u);
+        EXPECT_EQ(status.lines()[0].message, "Could not connect to twitter.");
+        EXPECT_EQ(status.lines()[0].value, std::to_string(CURLE_OPERATION_TIMEDOUT));
+        EXPECT_EQ(status.lines()[1].message, "Error buffer");
+    }
+    EXPECT_TRUE(client.performGet(homeUrl()));
+}
+
+TEST_F(RequestExecutionTest, SlowButMovingTransferCompletes) {
+    // A pause shorter than the stall limit is no stall.
+    useSim(sim(), 5);
+    SimFault fault;
+    fault.kind = "stall_mid";
+    fault.seconds = 1;
+    ASSERT_TRUE(inject(fault));
+    EXPECT_TRUE(client.performGet(homeUrl()));
+}
+
+TEST_F(RequestExecutionTest, ServiceClockOffsetSignsTheNextRequest) {
+    // Far enough ahead that a request signed with the local clock is refused.
+    ASSERT_TRUE(sim().setClockSkew(1000));
+    EXPECT_FALSE(client.performGet(homeUrl()));
+    EXPECT_GE(client.timeOffset(), 999);
+    EXPECT_LE(client.timeOffset(), 1001);
+
+    std::time_t before = std::time(nullptr);
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    std::time_t after = std::time(nullptr);
+
+    std::vector<LoggedRequest> requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[0].signatureOk);
+    EXPECT_TRUE(requests[1].signatureOk) << requests[1].verdict;
+    long stamp = std::atol(oauthParameter(requests[1].authorization, "oauth_timestamp").c_str());
+    EXPECT_GE(stamp, before + 999);
+    EXPECT_LE(stamp, after + 1001);
+}
+
+TEST_F(RequestExecutionTest, OnlyTheLowerCaseDateHeaderSetsTheOffset) {
+    // Within the service's timestamp window, so both requests are accepted.
+    ASSERT_TRUE(sim().setClockSkew(200));
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    ASSERT_GE(client.timeOffset(), 199);
+
+    // The service's own "date:" (back at the machine's time) comes first, a capitalised
+    // one far ahead follows; only the first counts.
+    ASSERT_TRUE(sim().setClockSkew(0));
+    std::time_t ahead = std::time(nullptr) + 5000;
+    std::tm utc{};
+    gmtime_r(&ahead, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    SimFault fault;
+    fault.kind = "headers";
+    fault.headers = {{"Date", text}};
+    ASSERT_TRUE(inject(fault));
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    EXPECT_GE(client.timeOffset(), -1);
+    EXPECT_LE(client.timeOffset(), 1);
+}
+
+TEST_F(RequestExecutionTest, ResponseWithoutDateKeepsTheOffset) {
+    ASSERT_TRUE(sim().setClockSkew(100));
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    std::int32_t offset = client.timeOffset();
+    ASSERT_GE(offset, 99);
+    SimFault fault;
+    fault.kind = "headers";
+    fault.dropHeaders = {"date"};
+    ASSERT_TRUE(inject(fault));
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    EXPECT_EQ(client.timeOffset(), offset);
+}
+
+TEST_F(RequestExecutionTest, ProgressCountersFollowContentLength) {
+    ApiClient::bytesReceived = 7;
+    ApiClient::bytesExpected = 3;
+    ASSERT_TRUE(client.performGet(homeUrl()));
+    std::string body;
+    client.lastResponseText(body);
+    EXPECT_EQ(ApiClient::bytesExpected, static_cast<std::int32_t>(body.size()));
+    EXPECT_EQ(ApiClient::bytesReceived, body.size());
+}
+
+TEST_F(RequestExecutionTest, ProgressCountersKeepCountingWithoutContentLength) {
+    SimFault fault;
+    fault.kind = "chunked";
+    ASSERT_TRUE(inject(fault));
+    ApiClient::bytesReceived = 7;
+    ApiClient::bytesExpected = 3;
+    ASSERT_TRUE(client.performGet(homeUrl()));
+    std::string body;
+    client.lastResponseText(body);
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(ApiClient::bytesExpected, 3);
+    EXPECT_EQ(ApiClient::bytesReceived, 7 + body.size());
+}
+
+TEST_F(RequestExecutionTest, EachRequestStartsFromAClearState) {
+    // A DELETE, then a GET: the GET neither repeats the method nor keeps the old body.
+    ASSERT_TRUE(client.unfollowUser("bob", false));
+    ASSERT_TRUE(client.postStatus("between"));
+    std::string postAnswer;
+    client.lastResponseText(postAnswer);
+    ASSERT_NE(postAnswer.find("between"), std::string::npos);
+
+    SimFault fault;
+    fault.kind = "not_json";
+    fault.body = "";
+    ASSERT_TRUE(inject(fault));
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    std::string body;
+    client.lastResponseText(body);
+    EXPECT_EQ(body, "");
+
+    std::vector<LoggedRequest> requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].method, "GET");
+    EXPECT_EQ(requests[2].body, "");
+    EXPECT_EQ(requests[2].authorization.find("status="), std::string::npos);
+}
+
+TEST_F(RequestExecutionTest, TokenGetUsesTheGivenHeaderAndOnlyAccepts200) {
+    StatusRecorder status;
+    EXPECT_FALSE(
+        client.performTokenGet(homeUrl(), "Authorization: OAuth oauth_consumer_key=\"x\""));
+    std::vector<LoggedRequest> requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].authorization, "OAuth oauth_consumer_key=\"x\"");
+    EXPECT_EQ(requests[0].status, 401);
+    // No status-table message: the sign-in reports its own failure.
+    EXPECT_TRUE(status.lines().empty());
+}
+
+}  // namespace
