@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "connection/twitter.h"
+#include "tests/data/log_capture.h"
+#include "tests/support/sim_server.h"
+
+// One request the service received, with its query parameters decoded.
+struct ReceivedRequest {
+    std::string method;
+    std::string path;
+    std::map<std::string, std::string> query;
+    bool has(const std::string& name) const { return query.count(name) != 0; }
+    std::string value(const std::string& name) const {
+        auto found = query.find(name);
+        return found != query.end() ? found->second : std::string();
+    }
+};
+
+// A connection test against the local service: the program's process-wide connection
+// state starts empty, the deployment settings point at the service, the dialogs are
+// scripted, the debug log is recorded, and the working directory (where the account file
+// lives) is a fresh temporary directory.
+class ConnectionTest : public SimTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The account file of the working directory.
+    static void writeAccountFile(const std::string& contents);
+    static std::string readAccountFile();
+    // "name token secret\n" with the service's token pair of the screen name.
+    std::string accountLine(const std::string& name, const std::string& screenName);
+    // Stores the service's token pair of the screen name and selects that account.
+    void selectAccount(const std::string& screenName);
+
+    // Requests to the API and sign-in paths since the last clearLog (pictures apart).
+    std::vector<ReceivedRequest> apiRequests();
+    // Picture downloads since the last clearLog.
+    std::vector<ReceivedRequest> pictureRequests();
+    ReceivedRequest lastApiRequest();
+
+    static Twitter& twitter();
+
+    LogCapture log;
+    std::string workDir;
+
+private:
+    std::vector<ReceivedRequest> requests(bool pictures);
+    std::string m_previousDir;
+};
