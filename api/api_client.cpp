@@ -165,6 +165,32 @@ unsigned ApiClient::responseStatus() const {
     return static_cast<unsigned>(status);
 }
 
+CURLcode ApiClient::transferSigned(OAuthRequestType type, const std::string& url,
+                                   const std::string& body, bool logHeader) {
+    std::string header;
+    m_auth.getOAuthHeader(type, url, body, header, m_timeOffset, false);
+    if (logHeader && !header.empty()) {
+        debugLog("ApiClient", "Setting Header", header, 2);
+    }
+    RequestHeaderList headers(m_curl.get(), header);
+    switch (type) {
+        case OAuthRequestType::Post:
+            curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
+            setPostBody(body);
+            break;
+        case OAuthRequestType::Delete:
+            // Sent with an empty form body.
+            curl_easy_setopt(m_curl.get(), CURLOPT_CUSTOMREQUEST, "DELETE");
+            setPostBody(body);
+            break;
+        default:
+            curl_easy_setopt(m_curl.get(), CURLOPT_HTTPGET, 1L);
+            break;
+    }
+    setTransferTarget(url);
+    return curl_easy_perform(m_curl.get());
+}
+
 bool ApiClient::performGet(const std::string& url) {
     constexpr const char* kName = "ApiClient::performGet";
     debugLog(kName, "URL", url, 1);
@@ -172,18 +198,7 @@ bool ApiClient::performGet(const std::string& url) {
         return false;
     }
     prepareRequest();
-
-    std::string header;
-    m_auth.getOAuthHeader(OAuthRequestType::Get, url, "", header, m_timeOffset, false);
-    if (!header.empty()) {
-        debugLog("ApiClient", "Setting Header", header, 2);
-    }
-    RequestHeaderList headers(m_curl.get(), header);
-    curl_easy_setopt(m_curl.get(), CURLOPT_HTTPGET, 1L);
-    setTransferTarget(url);
-
-    CURLcode result = curl_easy_perform(m_curl.get());
-    headers.release();
+    CURLcode result = transferSigned(OAuthRequestType::Get, url, "", true);
     if (result != CURLE_OK) {
         std::string error;
         lastCurlErrorText(error);
@@ -215,15 +230,7 @@ bool ApiClient::performPost(const std::string& url, const std::string& body) {
         encodedBody = body.substr(0, equals + 1) + urlencode(body.substr(equals + 1));
     }
 
-    std::string header;
-    m_auth.getOAuthHeader(OAuthRequestType::Post, url, encodedBody, header, m_timeOffset, false);
-    RequestHeaderList headers(m_curl.get(), header);
-    curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
-    setTransferTarget(url);
-    setPostBody(encodedBody);
-
-    CURLcode result = curl_easy_perform(m_curl.get());
-    headers.release();
+    CURLcode result = transferSigned(OAuthRequestType::Post, url, encodedBody, false);
     if (result != CURLE_OK) {
         debugLog(kName, "ApiClient error", static_cast<std::int32_t>(result), 0);
         return false;
@@ -236,18 +243,7 @@ bool ApiClient::sendDelete(const std::string& url) {
         return false;
     }
     prepareRequest();
-
-    std::string header;
-    m_auth.getOAuthHeader(OAuthRequestType::Delete, url, "", header, m_timeOffset, false);
-    RequestHeaderList headers(m_curl.get(), header);
-    curl_easy_setopt(m_curl.get(), CURLOPT_CUSTOMREQUEST, "DELETE");
-    setTransferTarget(url);
-    static const std::string kEmptyForm;
-    setPostBody(kEmptyForm);
-
-    CURLcode result = curl_easy_perform(m_curl.get());
-    headers.release();
-    if (result != CURLE_OK) {
+    if (transferSigned(OAuthRequestType::Delete, url, "", false) != CURLE_OK) {
         return false;
     }
     return judgeWriteStatus("ApiClient::performPost");

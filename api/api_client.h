@@ -81,6 +81,10 @@ protected:
     // URL, TLS verification and the transfer limits, set with every request.
     void setTransferTarget(const std::string& url);
     void setPostBody(const std::string& body);
+    // Signs the request, sets its method (a POST or DELETE sends the body as its form) and
+    // performs it; the header list lives only for the transfer.
+    CURLcode transferSigned(OAuthRequestType type, const std::string& url, const std::string& body,
+                            bool logHeader);
     unsigned responseStatus() const;
     // A signed request needs the application's credentials; says so when they are missing.
     bool consumerCredentialsPresent(const char* logName) const;

@@ -117,19 +117,12 @@ bool ApiClient::oAuthHandlePIN(const std::string& authorizeUrl) {
     // The authorisation page: its two hidden values and the session cookie it sets.
     std::string authenticityToken;
     std::string oauthToken;
-    {
-        prepareRequest();
-        std::string header;
-        m_auth.getOAuthHeader(OAuthRequestType::Get, authorizeUrl, "", header, m_timeOffset, false);
-        RequestHeaderList headers(m_curl.get(), header);
-        curl_easy_setopt(m_curl.get(), CURLOPT_HTTPGET, 1L);
-        setTransferTarget(authorizeUrl);
-        // An empty cookie line switches the cookie engine on, so the page's cookies go
-        // back with the login form.
-        curl_easy_setopt(m_curl.get(), CURLOPT_COOKIELIST, "");
-        if (curl_easy_perform(m_curl.get()) != CURLE_OK) {
-            return false;
-        }
+    prepareRequest();
+    // An empty cookie line switches the cookie engine on, so the page's cookies go back
+    // with the login form.
+    curl_easy_setopt(m_curl.get(), CURLOPT_COOKIELIST, "");
+    if (transferSigned(OAuthRequestType::Get, authorizeUrl, "", false) != CURLE_OK) {
+        return false;
     }
     if (!textBetween(m_responseText, kAuthenticityTokenStart, kHiddenValueEnd, authenticityToken) ||
         !textBetween(m_responseText, kOAuthTokenStart, kHiddenValueEnd, oauthToken)) {
@@ -145,15 +138,8 @@ bool ApiClient::oAuthHandlePIN(const std::string& authorizeUrl) {
                        "&redirect_after_login=" + authorizeUrl + "&oauth_token=" + oauthToken +
                        "&session[username_or_email]=" + userName + "&session[password]=" + password;
 
-    std::string header;
-    m_auth.getOAuthHeader(OAuthRequestType::Post, authorizeUrl, body, header, m_timeOffset, false);
-    RequestHeaderList headers(m_curl.get(), header);
-    curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
-    setTransferTarget(authorizeUrl);
-    setPostBody(body);
-    CURLcode result = curl_easy_perform(m_curl.get());
-    headers.release();
-    if (result != CURLE_OK) {
+    // Posted as it stands: the password is encoded already, the rest goes as the page had it.
+    if (transferSigned(OAuthRequestType::Post, authorizeUrl, body, false) != CURLE_OK) {
         return false;
     }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "diag/debug_log.h"
 #include "tests/api/exposed_api_client.h"
 #include "tests/api/sim_client.h"
 #include "tests/api/status_recorder.h"
@@ -70,8 +71,13 @@ TEST_F(RequestExecutionTest, GetStatusesMapToTheirMessages) {
 
 TEST_F(RequestExecutionTest, OkGetIsTrueAndSaysNothingOnTheStatusLine) {
     StatusRecorder status;
+    setDebugEnabled(true);
+    testing::internal::CaptureStdout();
     EXPECT_TRUE(client.performGet(homeUrl()));
+    std::string out = testing::internal::GetCapturedStdout();
+    setDebugEnabled(false);
     EXPECT_TRUE(status.lines().empty());
+    EXPECT_NE(out.find("ApiClient::performGet: Twittern returned ok (200)\n"), std::string::npos);
     std::string body;
     client.lastResponseText(body);
     EXPECT_EQ(body.front(), '[');
@@ -297,6 +303,47 @@ TEST_F(RequestExecutionTest, TokenGetUsesTheGivenHeaderAndOnlyAccepts200) {
     EXPECT_EQ(requests[0].status, 401);
     // No status-table message: the sign-in reports its own failure.
     EXPECT_TRUE(status.lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RequestTls, RefusedCertificateIsATransferFailure) {
+    for (const char* mode : {"untrusted", "wrong-host"}) {
+        SCOPED_TRACE(mode);
+        SimStartOptions options;
+        options.certMode = mode;
+        SimServer server(options);
+        ASSERT_TRUE(server.started()) << server.startError();
+        useSim(server);
+        ApiClient client;
+        signAs(client, server, "ann");
+
+        StatusRecorder status;
+        EXPECT_FALSE(client.requestHomeTimeline(5, ""));
+        ASSERT_GE(status.lines().size(), 2u);
+        const StatusRecorder::Line& failure = status.lines()[status.lines().size() - 2];
+        EXPECT_EQ(failure.message, "Could not connect to twitter.");
+        EXPECT_EQ(failure.value, std::to_string(CURLE_PEER_FAILED_VERIFICATION));
+        EXPECT_EQ(status.last(), "Error buffer");
+        EXPECT_FALSE(status.lines().back().value.empty());
+        EXPECT_TRUE(loggedRequests(server).empty());
+    }
+}
+
+TEST(ApiClientConstruction, LogsItsStartAndTheLibraryVersion) {
+    setDebugEnabled(true);
+    testing::internal::CaptureStdout();
+    ApiClient client;
+    std::string out = testing::internal::GetCapturedStdout();
+    setDebugEnabled(false);
+    EXPECT_TRUE(client.hasCurlHandle());
+    EXPECT_EQ(out.rfind("ApiClient: Initialize... ()\n", 0), 0u);
+    EXPECT_NE(out.find("ApiClient: Initialized ()\n"), std::string::npos);
+    EXPECT_NE(out.find(std::string("ApiClient: Version (") +
+                       curl_version_info(CURLVERSION_NOW)->version + ")\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -44,6 +44,17 @@ protected:
         return value;
     }
 
+    // The next answer of the authorisation address to this method is the given page.
+    bool injectPage(const char* method, const std::string& page) {
+        SimFault fault;
+        fault.kind = "html";
+        fault.status = 200;
+        fault.path = "/oauth/authorize";
+        fault.method = method;
+        fault.body = page;
+        return sim().injectFault(fault);
+    }
+
     // The login form the service received.
     LoggedRequest loginForm() {
         for (const LoggedRequest& request : loggedRequests(sim())) {
@@ -197,13 +208,7 @@ TEST_F(SignInTest, PagesWithoutTheMarkersEndTheStep) {
 
         std::string authorizeUrl;
         ASSERT_TRUE(fresh.fetchRequestToken(authorizeUrl));
-        SimFault fault;
-        fault.kind = "html";
-        fault.status = 200;
-        fault.path = "/oauth/authorize";
-        fault.method = c.method;
-        fault.body = std::string("<html><body>") + c.page + "</body></html>";
-        ASSERT_TRUE(sim().injectFault(fault));
+        ASSERT_TRUE(injectPage(c.method, std::string("<html><body>") + c.page + "</body></html>"));
 
         EXPECT_FALSE(fresh.oAuthHandlePIN(authorizeUrl));
         std::string value;
@@ -222,13 +227,8 @@ TEST_F(SignInTest, PinIsExactlyTheTextBetweenItsMarkers) {
     scripted_pwd_dialog::queueAnswer("ann", "correct horse");
     std::string authorizeUrl;
     ASSERT_TRUE(client.fetchRequestToken(authorizeUrl));
-    SimFault fault;
-    fault.kind = "html";
-    fault.status = 200;
-    fault.path = "/oauth/authorize";
-    fault.method = "POST";
-    fault.body = "<kbd aria-labelledby=\"code-desc\"><code>0042917</code></kbd><code>9</code>";
-    ASSERT_TRUE(sim().injectFault(fault));
+    ASSERT_TRUE(injectPage(
+        "POST", "<kbd aria-labelledby=\"code-desc\"><code>0042917</code></kbd><code>9</code>"));
     EXPECT_TRUE(client.oAuthHandlePIN(authorizeUrl));
     EXPECT_EQ(pin(), "0042917");
     // The service never issued that PIN: the exchange fails.
@@ -240,15 +240,9 @@ TEST_F(SignInTest, HiddenValuesArePostedAsTheyStand) {
     scripted_pwd_dialog::queueAnswer("ann", "correct horse");
     std::string authorizeUrl;
     ASSERT_TRUE(client.fetchRequestToken(authorizeUrl));
-    SimFault fault;
-    fault.kind = "html";
-    fault.status = 200;
-    fault.path = "/oauth/authorize";
-    fault.method = "GET";
-    fault.body =
-        "<input name=\"authenticity_token\" type=\"hidden\" value=\"a+b/c=&d\">"
-        "<input name=\"oauth_token\" type=\"hidden\" value=\"tok\">";
-    ASSERT_TRUE(sim().injectFault(fault));
+    ASSERT_TRUE(injectPage("GET",
+                           "<input name=\"authenticity_token\" type=\"hidden\" value=\"a+b/c=&d\">"
+                           "<input name=\"oauth_token\" type=\"hidden\" value=\"tok\">"));
     EXPECT_FALSE(client.oAuthHandlePIN(authorizeUrl));  // the service refuses that session
     EXPECT_EQ(loginForm().body.rfind("authenticity_token=a+b/c=&d&redirect_after_login=" +
                                          authorizeUrl + "&oauth_token=tok&",
