@@ -3,7 +3,6 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string_view>
 
