@@ -8,7 +8,6 @@
 #include "toolkit/button.h"
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
-#include "toolkit/input_loop.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
 
@@ -57,14 +56,8 @@ void Requester::run() {
         d.parent->setSleep(true);
     }
     runningRequesters().push_back(this);
-    d.window->open();
     d.window->setActiveObject(d.button);
-    while (d.window->isOpen()) {
-        detail::runInputPass();
-        if (d.window->isOpen() && !detail::workPending()) {
-            detail::waitForEvents();
-        }
-    }
+    runModal(*d.window);
     runningRequesters().pop_back();
     if (sleepParent) {
         d.parent->setSleep(false);

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <vector>
+
 #include "toolkit/application.h"
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
@@ -25,6 +27,35 @@ std::string identifierText(std::uint32_t identifier) {
         text += static_cast<char>((identifier >> shift) & 0xFF);
     }
     return text;
+}
+
+namespace {
+
+std::vector<Window*>& allWindows() {
+    static std::vector<Window*> windows;
+    return windows;
+}
+
+}  // namespace
+
+std::vector<Window*> openWindows() {
+    std::vector<Window*> open;
+    for (Window* window : allWindows()) {
+        if (window->isOpen()) {
+            open.push_back(window);
+        }
+    }
+    return open;
+}
+
+void runModal(Window& window) {
+    window.open();
+    while (window.isOpen()) {
+        detail::runInputPass();
+        if (window.isOpen() && !detail::workPending()) {
+            detail::waitForEvents();
+        }
+    }
 }
 
 namespace {
@@ -97,10 +128,12 @@ Window::Window() : m_impl(std::make_unique<Impl>()) {
     d.frame->onCloseRequest = [this] { close(); };
     d.layout = new QVBoxLayout(d.frame);
     d.layout->setContentsMargins(4, 4, 4, 4);
+    allWindows().push_back(this);
 }
 
 Window::~Window() {
     Impl& d = *m_impl;
+    std::erase(allWindows(), this);
     if (isOpen()) {
         close();
     }

@@ -91,6 +91,13 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// The windows that are open now, in the order they were made; for scripted input.
+std::vector<Window*> openWindows();
+
+// Opens `window` and processes input until it has been closed: a modal loop for a window
+// without an application (an application's dialogs run their own loops).
+void runModal(Window& window);
+
 // The four characters of a window or list identifier: 0x534C4447 gives "SLDG".
 std::string identifierText(std::uint32_t identifier);
 

@@ -1,0 +1,77 @@
+#include "platform/program_icon.h"
+
+#include <strings.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kIconSuffix = ".conf";
+constexpr const char* kFallbackName = "Quillon";
+
+}  // namespace
+
+std::string programName(int argc, const char* const* argv) {
+    std::string name;
+    if (argc >= 1 && argv != nullptr && argv[0] != nullptr) {
+        name = std::filesystem::path(argv[0]).filename().string();
+    }
+    if (name.empty() || name == "gdb") {
+        return kFallbackName;
+    }
+    return name;
+}
+
+std::string executableFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : executable.parent_path().string();
+}
+
+std::unique_ptr<ProgramIcon> ProgramIcon::load(std::string_view programName) {
+    const std::string folder = executableFolder();
+    if (folder.empty() || programName.empty()) {
+        return nullptr;
+    }
+    return loadFile(folder + "/" + std::string(programName) + kIconSuffix);
+}
+
+std::unique_ptr<ProgramIcon> ProgramIcon::loadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return nullptr;
+    }
+    std::unique_ptr<ProgramIcon> icon(new ProgramIcon);
+    icon->m_path = path;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            icon->m_entries.push_back({line, ""});
+        } else {
+            icon->m_entries.push_back({line.substr(0, equals), line.substr(equals + 1)});
+        }
+    }
+    return icon;
+}
+
+const char* ProgramIcon::toolType(std::string_view name) const {
+    for (const Entry& entry : m_entries) {
+        if (entry.name.size() == name.size() &&
+            strncasecmp(entry.name.data(), name.data(), name.size()) == 0) {
+            return entry.value.c_str();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace platform

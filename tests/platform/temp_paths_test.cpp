@@ -1,0 +1,79 @@
+#include "platform/temp_paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/toolkit/toolkit_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary directory of the test's own in TMPDIR, with the variable put back afterwards.
+class TemporaryFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("TMPDIR")) {
+            m_saved = value;
+        }
+        // ctest runs the tests side by side: each has a directory of its own.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        base = toolkit_test::outputPath("tmpdir-" + test);
+        fs::remove_all(base);
+        fs::create_directories(base);
+        setenv("TMPDIR", (base + "/").c_str(), 1);
+        folder = base + "/quillon-" + std::to_string(geteuid());
+    }
+    void TearDown() override {
+        if (m_saved) {
+            setenv("TMPDIR", m_saved->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+
+    std::string base;
+    std::string folder;
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+TEST_F(TemporaryFolder, PrefixNamesTheProgramsPrivateFolder) {
+    EXPECT_EQ(platform::systemPath("t:thumb_x.jpg"), folder + "/thumb_x.jpg");
+    EXPECT_EQ(platform::systemPath("T:big.png"), folder + "/big.png");
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(TemporaryFolder, OtherNamesStandAsTheyAre) {
+    for (const char* name :
+         {"Work:cachethumb_x.jpg", "/var/cache/q/x.jpg", "cache/x.jpg", "t", "at:x", ""}) {
+        EXPECT_EQ(platform::systemPath(name), name);
+    }
+}
+
+TEST_F(TemporaryFolder, FolderOthersCanWriteToIsNotUsed) {
+    fs::create_directory(folder);
+    chmod(folder.c_str(), 0777);
+    EXPECT_EQ(platform::systemPath("t:x.jpg"), "");
+}
+
+TEST_F(TemporaryFolder, LinkInPlaceOfTheFolderIsNotFollowed) {
+    const std::string elsewhere = base + "/elsewhere";
+    fs::create_directory(elsewhere);
+    chmod(elsewhere.c_str(), 0700);
+    fs::create_directory_symlink(elsewhere, folder);
+    EXPECT_EQ(platform::systemPath("t:x.jpg"), "");
+}
+
+}  // namespace
