@@ -30,7 +30,12 @@ void debugLog(std::string_view name, std::string_view message, std::string_view 
 }
 
 void debugLog(std::string_view name, std::string_view message, std::int32_t value, int level) {
-    debugLog(name, message, std::string_view(std::to_string(value)), level);
+    // The number is formatted only when someone will read it.
+    bool printed = level <= 2 && g_debugEnabled;
+    bool sunk = level == 0 && g_logSink;
+    if (printed || sunk) {
+        debugLog(name, message, std::string_view(std::to_string(value)), level);
+    }
 }
 
 void setLogSink(LogSink sink) { g_logSink = std::move(sink); }
