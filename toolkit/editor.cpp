@@ -1,0 +1,498 @@
+#include "toolkit/editor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <vector>
+
+#include "toolkit/charset_bridge.h"
+#include "toolkit/input_events.h"
+#include "toolkit/input_loop.h"
+#include "toolkit/styled_text.h"
+
+namespace tk {
+
+namespace {
+
+QColor toQColor(Rgb colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+Rgb toRgb(const QColor& colour) {
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+Qt::Alignment toQtAlignment(detail::Alignment alignment) {
+    switch (alignment) {
+        case detail::Alignment::Centre:
+            return Qt::AlignHCenter;
+        case detail::Alignment::Right:
+            return Qt::AlignRight;
+        case detail::Alignment::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+// One line as the program set it: its text and, for each UTF-16 unit shown, the byte of the
+// text where that unit's character starts.
+struct LineMap {
+    std::string text;
+    std::vector<int> byteOfUnit;
+};
+
+}  // namespace
+
+// The Qt side of an editor.
+class EditorView : public QTextEdit {
+public:
+    Editor* owner = nullptr;
+    std::shared_ptr<const EditorHooks> hooks;
+    std::function<void(const std::string&, std::size_t)> onDoubleClick;
+    std::function<void()> onChanged;
+    std::function<std::size_t(int block, int unit)> byteAt;
+    std::function<std::string(int block)> lineTextAt;
+    bool setUp = false;
+
+    void reportError(int number) {
+        if (hooks && hooks->error) {
+            detail::invokeHook([this, number] { hooks->error(*owner, number); });
+        }
+    }
+
+    void doPaste() {
+        if (isReadOnly()) {
+            return;
+        }
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        if (data == nullptr || data->formats().isEmpty()) {
+            reportError(editor_error::kClipboardEmpty);
+        } else if (!data->hasText()) {
+            reportError(editor_error::kClipboardNotText);
+        } else {
+            insertPlainText(data->text());
+        }
+    }
+
+    void doCopy(bool andCut) {
+        if (!textCursor().hasSelection()) {
+            reportError(editor_error::kNoAreaMarked);
+        } else if (andCut && !isReadOnly()) {
+            cut();
+        } else {
+            copy();
+        }
+    }
+
+    void doUndo() {
+        if (isReadOnly() || !document()->isUndoAvailable()) {
+            reportError(editor_error::kNothingToUndo);
+        } else {
+            undo();
+        }
+    }
+
+    void doRedo() {
+        if (isReadOnly() || !document()->isRedoAvailable()) {
+            reportError(editor_error::kNothingToRedo);
+        } else {
+            redo();
+        }
+    }
+
+    void runSetup() {
+        if (setUp) {
+            return;
+        }
+        bool ok = true;
+        if (hooks && hooks->setup) {
+            detail::invokeHook([this, &ok] { ok = hooks->setup(*owner); });
+        }
+        setUp = ok;
+    }
+
+    void runCleanup() {
+        if (!setUp) {
+            return;
+        }
+        setUp = false;
+        if (hooks && hooks->cleanup) {
+            detail::invokeHook([this] { hooks->cleanup(*owner); });
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event == QKeySequence::Paste) {
+            doPaste();
+        } else if (event == QKeySequence::Copy) {
+            doCopy(false);
+        } else if (event == QKeySequence::Cut) {
+            doCopy(true);
+        } else if (event == QKeySequence::Undo) {
+            doUndo();
+        } else if (event == QKeySequence::Redo) {
+            doRedo();
+        } else {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        QTextCursor cursor = cursorForPosition(at);
+        // The nearest gap between characters: left of it means the character before it.
+        if (at.x() < cursorRect(cursor).left() && cursor.positionInBlock() > 0) {
+            cursor.movePosition(QTextCursor::Left);
+        }
+        const int block = cursor.blockNumber();
+        const int unit = cursor.positionInBlock();
+        QTextEdit::mouseDoubleClickEvent(event);
+        if (onDoubleClick) {
+            const std::string line = lineTextAt(block);
+            const std::size_t position = byteAt(block, unit);
+            detail::invokeHook([this, line, position] { onDoubleClick(line, position); });
+        }
+    }
+
+    void showEvent(QShowEvent* event) override {
+        QTextEdit::showEvent(event);
+        runSetup();
+    }
+
+    void hideEvent(QHideEvent* event) override {
+        runCleanup();
+        QTextEdit::hideEvent(event);
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (hooks && hooks->dragQuery) {
+            bool accept = false;
+            detail::invokeHook([this, &accept] { accept = hooks->dragQuery(*owner); });
+            if (!accept) {
+                event->ignore();
+                return;
+            }
+        }
+        QTextEdit::dragEnterEvent(event);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        // Texts come in as plain text: styles are the program's business.
+        if (source->hasText()) {
+            insertPlainText(source->text());
+        }
+    }
+};
+
+struct Editor::Impl {
+    EditorView* view = nullptr;
+    int rows = 0;
+    bool changed = false;
+    bool loading = false;
+    // The lines as the program set them; empty once the user has edited the text.
+    std::vector<LineMap> lines;
+    bool linesValid = false;
+    std::string contents;
+    std::optional<PenTable> colourMap;
+
+    // The map of `block`: as set by the program, or made from what the document holds now.
+    LineMap lineMap(int block) const {
+        if (linesValid && block >= 0 && static_cast<std::size_t>(block) < lines.size()) {
+            return lines[static_cast<std::size_t>(block)];
+        }
+        const QTextBlock found = view->document()->findBlockByNumber(block);
+        LineMap map;
+        map.text = found.isValid() ? detail::fromQt(found.text()) : std::string();
+        map.byteOfUnit = detail::toQtWithOffsets(map.text).byteOffsets;
+        return map;
+    }
+
+    QTextCharFormat format(const detail::TextStyle& style) const {
+        QTextCharFormat format;
+        format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(style.italic);
+        format.setFontUnderline(style.underline);
+        if (colourMap && style.pen >= 0 && style.pen < static_cast<int>(colourMap->size())) {
+            format.setForeground(toQColor((*colourMap)[static_cast<std::size_t>(style.pen)]));
+        }
+        return format;
+    }
+
+    void render() {
+        loading = true;
+        QTextDocument* document = view->document();
+        document->setUndoRedoEnabled(false);
+        document->clear();
+        lines.clear();
+        QTextCursor cursor(document);
+        bool first = true;
+        for (const detail::StyledLine& line : detail::parseStyledText(contents)) {
+            QTextBlockFormat blockFormat;
+            blockFormat.setAlignment(toQtAlignment(line.alignment));
+            if (first) {
+                cursor.setBlockFormat(blockFormat);
+                first = false;
+            } else {
+                cursor.insertBlock(blockFormat, QTextCharFormat());
+            }
+            LineMap map;
+            map.text = line.text;
+            for (const detail::StyledRun& run : line.runs) {
+                const detail::DecodedText shown = detail::toQtWithOffsets(
+                    std::string_view(line.text).substr(run.start, run.length));
+                for (const int offset : shown.byteOffsets) {
+                    map.byteOfUnit.push_back(static_cast<int>(run.start) + offset);
+                }
+                cursor.insertText(shown.text, format(run.style));
+            }
+            lines.push_back(std::move(map));
+        }
+        linesValid = true;
+        document->setUndoRedoEnabled(true);
+        document->clearUndoRedoStacks();
+        loading = false;
+    }
+
+    std::size_t byteAt(int block, int unit) const {
+        const LineMap map = lineMap(block);
+        if (unit >= 0 && static_cast<std::size_t>(unit) < map.byteOfUnit.size()) {
+            return static_cast<std::size_t>(map.byteOfUnit[static_cast<std::size_t>(unit)]);
+        }
+        return map.text.size();
+    }
+
+    // The unit that shows the character at byte `position` (markers: the next one shown).
+    int unitAt(int block, std::size_t position) const {
+        const LineMap map = lineMap(block);
+        for (std::size_t unit = 0; unit < map.byteOfUnit.size(); ++unit) {
+            if (static_cast<std::size_t>(map.byteOfUnit[unit]) >= position) {
+                return static_cast<int>(unit);
+            }
+        }
+        return static_cast<int>(map.byteOfUnit.size());
+    }
+};
+
+EditorClass::EditorClass(EditorHooks hooks)
+    : m_hooks(std::make_shared<const EditorHooks>(std::move(hooks))) {}
+
+EditorClass::~EditorClass() = default;
+
+std::unique_ptr<Editor> EditorClass::create() const {
+    return std::make_unique<Editor>(m_hooks);
+}
+
+const EditorHooks& EditorClass::hooks() const {
+    return *m_hooks;
+}
+
+Editor::Editor() : Editor(nullptr) {}
+
+Editor::Editor(std::shared_ptr<const EditorHooks> hooks)
+    : Widget(new EditorView), m_impl(std::make_unique<Impl>()) {
+    Impl& d = *m_impl;
+    d.view = static_cast<EditorView*>(qwidget());
+    d.view->owner = this;
+    d.view->hooks = std::move(hooks);
+    d.view->setAcceptRichText(false);
+    d.view->setFocusPolicy(Qt::StrongFocus);
+    d.view->byteAt = [impl = m_impl.get()](int block, int unit) {
+        return impl->byteAt(block, unit);
+    };
+    d.view->lineTextAt = [impl = m_impl.get()](int block) { return impl->lineMap(block).text; };
+    QObject::connect(d.view->document(), &QTextDocument::contentsChanged, d.view,
+                     [impl = m_impl.get()] {
+                         if (impl->loading) {
+                             return;
+                         }
+                         impl->linesValid = false;
+                         if (!impl->changed) {
+                             impl->changed = true;
+                             detail::invokeHook(impl->view->onChanged);
+                         }
+                     });
+}
+
+Editor::~Editor() {
+    m_impl->view->runCleanup();
+}
+
+void Editor::setReadOnly(bool readOnly) {
+    m_impl->view->setReadOnly(readOnly);
+    if (readOnly) {
+        m_impl->view->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+    }
+}
+
+bool Editor::readOnly() const {
+    return m_impl->view->isReadOnly();
+}
+
+void Editor::setRows(int rows) {
+    Impl& d = *m_impl;
+    d.rows = rows;
+    const int margins = static_cast<int>(2 * d.view->document()->documentMargin()) +
+                        2 * d.view->frameWidth() + d.view->contentsMargins().top() +
+                        d.view->contentsMargins().bottom();
+    d.view->setFixedHeight(rows * d.view->fontMetrics().lineSpacing() + margins);
+}
+
+int Editor::rows() const {
+    return m_impl->rows;
+}
+
+void Editor::setContents(std::string_view contents) {
+    m_impl->contents = contents;
+    m_impl->render();
+    m_impl->changed = false;
+}
+
+std::string Editor::contents() const {
+    std::string text;
+    for (std::size_t line = 0; line < lineCount(); ++line) {
+        if (line > 0) {
+            text += '\n';
+        }
+        text += lineText(line);
+    }
+    return text;
+}
+
+std::size_t Editor::lineCount() const {
+    return static_cast<std::size_t>(m_impl->view->document()->blockCount());
+}
+
+std::string Editor::lineText(std::size_t line) const {
+    return m_impl->lineMap(static_cast<int>(line)).text;
+}
+
+std::string Editor::shownLine(std::size_t line) const {
+    const QTextBlock block = m_impl->view->document()->findBlockByNumber(static_cast<int>(line));
+    return block.isValid() ? detail::fromQt(block.text()) : std::string();
+}
+
+bool Editor::changed() const {
+    return m_impl->changed;
+}
+
+void Editor::setOnChanged(std::function<void()> hook) {
+    m_impl->view->onChanged = std::move(hook);
+}
+
+void Editor::clearChanged() {
+    m_impl->changed = false;
+}
+
+void Editor::setColourMap(const PenTable& pens) {
+    m_impl->colourMap = pens;
+    if (m_impl->linesValid) {
+        m_impl->render();
+    }
+}
+
+void Editor::clearColourMap() {
+    m_impl->colourMap.reset();
+    if (m_impl->linesValid) {
+        m_impl->render();
+    }
+}
+
+std::optional<PenTable> Editor::colourMap() const {
+    return m_impl->colourMap;
+}
+
+void Editor::setOnDoubleClick(
+    std::function<void(const std::string& line, std::size_t position)> hook) {
+    m_impl->view->onDoubleClick = std::move(hook);
+}
+
+bool Editor::isSetUp() const {
+    return m_impl->view->setUp;
+}
+
+Editor::ShownStyle Editor::shownStyle(std::size_t line, std::size_t position) const {
+    const Impl& d = *m_impl;
+    const int block = static_cast<int>(line);
+    const QTextBlock found = d.view->document()->findBlockByNumber(block);
+    ShownStyle style;
+    style.colour = toRgb(d.view->palette().color(QPalette::Text));
+    if (!found.isValid()) {
+        return style;
+    }
+    QTextCursor cursor(found);
+    cursor.setPosition(found.position() + d.unitAt(block, position));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = cursor.charFormat();
+    style.bold = format.fontWeight() >= QFont::Bold;
+    style.italic = format.fontItalic();
+    style.underline = format.fontUnderline();
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        style.colour = toRgb(format.foreground().color());
+    }
+    return style;
+}
+
+bool Editor::lineCentred(std::size_t line) const {
+    const QTextBlock found = m_impl->view->document()->findBlockByNumber(static_cast<int>(line));
+    return found.isValid() && (found.blockFormat().alignment() & Qt::AlignHCenter);
+}
+
+bool Editor::type(std::string_view text) {
+    return detail::sendText(m_impl->view, detail::toQt(text));
+}
+
+bool Editor::doubleClickAt(std::size_t line, std::size_t position) {
+    EditorView* view = m_impl->view;
+    const QTextBlock found = view->document()->findBlockByNumber(static_cast<int>(line));
+    if (!found.isValid() || !detail::takesInput(view)) {
+        return false;
+    }
+    QTextCursor cursor(found);
+    cursor.setPosition(found.position() + m_impl->unitAt(static_cast<int>(line), position));
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+    const QRect gap = view->cursorRect(cursor);
+    // Just right of the gap before the character: on the character itself.
+    return detail::sendDoubleClick(view->viewport(), QPoint(gap.left() + 1, gap.center().y()));
+}
+
+bool Editor::paste() {
+    return detail::sendKey(m_impl->view, Qt::Key_V, {}, Qt::ControlModifier);
+}
+
+bool Editor::copy() {
+    return detail::sendKey(m_impl->view, Qt::Key_C, {}, Qt::ControlModifier);
+}
+
+bool Editor::cut() {
+    return detail::sendKey(m_impl->view, Qt::Key_X, {}, Qt::ControlModifier);
+}
+
+bool Editor::undo() {
+    return detail::sendKey(m_impl->view, Qt::Key_Z, {}, Qt::ControlModifier);
+}
+
+bool Editor::redo() {
+    return detail::sendKey(m_impl->view, Qt::Key_Z, {}, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void Editor::selectAll() {
+    m_impl->view->selectAll();
+}
+
+}  // namespace tk
