@@ -41,7 +41,7 @@ TEST_F(AccountSelectionTest, StartUpSelectsTheFirstStoredAccountWithoutARequest)
     const std::string first = getSavedUser(0);
     EXPECT_EQ(first, "alice");
 
-    EXPECT_TRUE(selectUser(first.c_str()));
+    EXPECT_TRUE(log.record([&] { return selectUser(first.c_str()); }));
 
     EXPECT_EQ(
         log.userLines(),
@@ -67,10 +67,13 @@ TEST_F(AccountSelectionTest, StartUpSelectsTheFirstStoredAccountWithoutARequest)
 
 TEST_F(AccountSelectionTest, NoLogLineCarriesASecret) {
     writeAccountFile(accountLine("ann", "ann"));
-    ASSERT_TRUE(loadUsers());
-    ASSERT_TRUE(selectUser("ann"));
-    scripted_pwd_dialog::queueAnswer("chloe", "chloé-pass");
-    ASSERT_TRUE(selectUser(""));
+    log.record([] {
+        ASSERT_TRUE(loadUsers());
+        ASSERT_TRUE(selectUser("ann"));
+        scripted_pwd_dialog::queueAnswer("chloe", "chloé-pass");
+        ASSERT_TRUE(selectUser(""));
+    });
+    ASSERT_GT(log.lines().size(), 20u);
 
     const SimAccount ann = sim().account("ann");
     const SimAccount chloe = sim().account("chloe");
@@ -84,13 +87,13 @@ TEST_F(AccountSelectionTest, NoLogLineCarriesASecret) {
 
 TEST_F(AccountSelectionTest, EmptyStoreSignsInANewAccountAndWritesTheAccountFile) {
     EXPECT_FALSE(loadUsers());
-    const std::string first = getSavedUser(0);
+    const std::string first = log.record([] { return std::string(getSavedUser(0)); });
     EXPECT_EQ(first, "");
     EXPECT_TRUE(log.wroteQuietly("Twitter::getSavedUser: Index larger than number of users ()"));
 
     scripted_pwd_dialog::queueAnswer("ann", "correct horse");
     const std::size_t before = log.userLines().size();
-    EXPECT_TRUE(selectUser(first.c_str()));
+    EXPECT_TRUE(log.record([&] { return selectUser(first.c_str()); }));
 
     EXPECT_EQ(Lines(log.userLines().begin() + before, log.userLines().end()),
               (Lines{
@@ -142,6 +145,10 @@ struct SignInFailure {
     const char* password;
     const char* stepMessage;  // what the failed step shows
 };
+
+void PrintTo(const SignInFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
 
 class SignInFailureTest : public ConnectionTest,
                           public ::testing::WithParamInterface<SignInFailure> {};
@@ -195,7 +202,7 @@ TEST_F(AccountSelectionTest, SwitchingThroughTheDialogKeepsTheOneConnection) {
     Twitter* first = currentTwitter();
 
     scripted_select_dialog::queueSelection("bob");
-    EXPECT_TRUE(selectUser(nullptr));
+    EXPECT_TRUE(log.record([] { return selectUser(nullptr); }));
 
     EXPECT_EQ(currentTwitter(), first);
     EXPECT_EQ(scripted_select_dialog::shownLists(),

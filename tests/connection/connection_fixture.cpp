@@ -145,3 +145,9 @@ Twitter& ConnectionTest::twitter() {
     }
     return *current;
 }
+
+std::string ConnectionTest::lastId() {
+    const std::uint32_t count = twitter().pageDocument().getTweetCount();
+    const char* id = count > 0 ? twitter().pageDocument().getTweetIDString(count - 1) : nullptr;
+    return id != nullptr ? id : "";
+}

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "connection/twitter.h"
-#include "tests/data/log_capture.h"
+#include "tests/connection/log_recorder.h"
 #include "tests/support/sim_server.h"
 
 // One request the service received, with its query parameters decoded.
@@ -46,11 +46,26 @@ protected:
     ReceivedRequest lastApiRequest();
 
     static Twitter& twitter();
+    // A text of the page or user document, "(none)" for no text.
+    static std::string text(const char* value) { return value != nullptr ? value : "(none)"; }
+    // The "id_str" of the last tweet of the page shown, "" when there is none.
+    static std::string lastId();
 
-    LogCapture log;
+    LogRecorder log;
     std::string workDir;
 
 private:
     std::vector<ReceivedRequest> requests(bool pictures);
     std::string m_previousDir;
+};
+
+// A connection test whose account ann, with her token pair stored, is selected.
+class SignedInTest : public ConnectionTest {
+protected:
+    void SetUp() override {
+        ConnectionTest::SetUp();
+        if (!HasFatalFailure()) {
+            selectAccount("ann");
+        }
+    }
 };
