@@ -96,35 +96,31 @@ void Twitter::getTimeLine() {
     debugLog("Twitter::getTimeLine", "Error loading timeline", error, 1);
 }
 
-bool Twitter::getHomeTimeLine(std::uint32_t count, std::int32_t direction) {
-    setProgress(0, 6);
-    const std::string maxId = getID(direction);
-    if (requestHomeTimeline(count, maxId)) {
+bool Twitter::storePage(bool requested, std::uint32_t count, std::int32_t direction) {
+    if (requested) {
         return processTimeLine(count, direction);
     }
     getTimeLine();
     return false;
 }
 
+bool Twitter::getHomeTimeLine(std::uint32_t count, std::int32_t direction) {
+    setProgress(0, 6);
+    const std::string maxId = getID(direction);
+    return storePage(requestHomeTimeline(count, maxId), count, direction);
+}
+
 bool Twitter::getMentionsTimeLine(std::uint32_t count, std::int32_t direction) {
     setProgress(0, 6);
     const std::string maxId = getID(direction);
-    if (requestMentions(count, maxId)) {
-        return processTimeLine(count, direction);
-    }
-    getTimeLine();
-    return false;
+    return storePage(requestMentions(count, maxId), count, direction);
 }
 
 bool Twitter::getSearchTimeLine(const std::string& query, std::uint32_t count,
                                 std::int32_t direction) {
     setProgress(0, 6);
     const std::string maxId = getID(direction);
-    if (requestTweetSearch(query, count, maxId)) {
-        return processTimeLine(count, direction);
-    }
-    getTimeLine();
-    return false;
+    return storePage(requestTweetSearch(query, count, maxId), count, direction);
 }
 
 bool Twitter::getUserSearchTimeLine(const std::string& query, std::uint32_t count,
@@ -137,12 +133,8 @@ bool Twitter::getUserSearchTimeLine(const std::string& query, std::uint32_t coun
         --m_userSearchPage;
     }
     setProgress(0, 6);
-    if (requestUserSearch(query, count, m_userSearchPage)) {
-        // The page number alone pages the user search; the other kinds' list stays.
-        return processTimeLine(count, kReload);
-    }
-    getTimeLine();
-    return false;
+    // The page number alone pages the user search; the other kinds' list stays.
+    return storePage(requestUserSearch(query, count, m_userSearchPage), count, kReload);
 }
 
 bool Twitter::getUserTimeLine(const std::string& screenName, std::uint32_t count,

@@ -60,6 +60,8 @@ public:
     std::int32_t userSearchPage() const { return m_userSearchPage; }
 
 private:
+    // The end of a page fetch: stores the page when the request succeeded, else says why not.
+    bool storePage(bool requested, std::uint32_t count, std::int32_t direction);
     // Parses a response; nullptr (and the parser's message on the status line) when the
     // text is no JSON document, so that a broken answer never replaces what is shown.
     static std::unique_ptr<JSONData> parseResponse(const std::string& text);

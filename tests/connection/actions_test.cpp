@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Cannot find specified user."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConnectionTest, ActionsBeforeAnyAccountSendNothing) {
+using NoAccountTest = ConnectionTest;
+
+TEST_F(NoAccountTest, ActionsBeforeAnyAccountSendNothing) {
     EXPECT_FALSE(updateStatus("hello"));
     EXPECT_FALSE(retweet(kCoffeeTweet));
     EXPECT_FALSE(follow("bob"));

@@ -126,7 +126,9 @@ TEST_F(ImageCacheTest, FailedDownloadNamesAMissingFileAndIsTriedAgain) {
     EXPECT_TRUE(fs::is_empty(cacheDir));
 }
 
-TEST_F(ConnectionTest, FullSizeNameDropsTheFirstNormalBeforeADot) {
+using NoAccountImageTest = ConnectionTest;
+
+TEST_F(NoAccountImageTest, FullSizeNameDropsTheFirstNormalBeforeADot) {
     struct Case {
         const char* address;
         const char* expected;
