@@ -37,29 +37,34 @@ TEST_P(PageKindTest, EveryDirectionSendsTheMaxIdOfItsPosition) {
     const PageKind& kind = GetParam();
     struct Step {
         std::int32_t direction;
-        int expectedPage;  // whose last identifier is the max_id; 0: none
+        std::size_t maxIdPage;  // the page whose last identifier is the max_id; 0: none
+        std::size_t shownPage;
     };
+    // Last identifiers of pages 1, 2, 3 as first seen; index 0 stands for no max_id.
     std::vector<std::string> lastIds{""};
-    for (const Step& step : {Step{kFirst, 0}, Step{kNext, 1}, Step{kReload, 1}, Step{kNext, 2},
-                             Step{kPred, 1}, Step{kPred, 0}}) {
+    for (const Step& step : {Step{kFirst, 0, 1}, Step{kNext, 1, 2}, Step{kReload, 1, 2},
+                             Step{kNext, 2, 3}, Step{kPred, 1, 2}, Step{kPred, 0, 1}}) {
         sim().clearLog();
         ASSERT_TRUE(kind.fetch(step.direction)) << step.direction;
         const ReceivedRequest request = lastApiRequest();
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.path, kind.path);
-        if (step.expectedPage == 0) {
+        if (step.maxIdPage == 0) {
             EXPECT_FALSE(request.has("max_id")) << step.direction;
         } else {
-            EXPECT_EQ(request.value("max_id"), lastIds.at(step.expectedPage)) << step.direction;
+            EXPECT_EQ(request.value("max_id"), lastIds.at(step.maxIdPage)) << step.direction;
         }
         for (const auto& [name, value] : kind.parameters) {
             EXPECT_EQ(request.value(name), value) << name;
         }
         ASSERT_GT(twitter().pageDocument().getTweetCount(), 0u);
-        if (step.direction == kFirst || step.direction == kNext) {
+        if (step.shownPage == lastIds.size()) {
             lastIds.push_back(lastId());
+        } else {
+            EXPECT_EQ(lastId(), lastIds.at(step.shownPage)) << step.direction;
         }
     }
+    EXPECT_EQ(lastIds.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
