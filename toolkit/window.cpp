@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 
 #include <vector>
@@ -18,6 +19,7 @@
 #include "toolkit/settings_store.h"
 #include "toolkit/widget.h"
 #include "toolkit/widget_core.h"
+#include "toolkit/window_lookup.h"
 
 namespace tk {
 
@@ -31,12 +33,26 @@ std::string identifierText(std::uint32_t identifier) {
 
 namespace {
 
+constexpr const char* kWindowProperty = "tk.window";
+
 std::vector<Window*>& allWindows() {
     static std::vector<Window*> windows;
     return windows;
 }
 
 }  // namespace
+
+namespace detail {
+
+Window* windowOf(const QWidget* widget) {
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    const QVariant window = widget->window()->property(kWindowProperty);
+    return window.isValid() ? static_cast<Window*>(window.value<void*>()) : nullptr;
+}
+
+}  // namespace detail
 
 std::vector<Window*> openWindows() {
     std::vector<Window*> open;
@@ -128,6 +144,7 @@ Window::Window() : m_impl(std::make_unique<Impl>()) {
     d.frame->onCloseRequest = [this] { close(); };
     d.layout = new QVBoxLayout(d.frame);
     d.layout->setContentsMargins(4, 4, 4, 4);
+    d.frame->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
     allWindows().push_back(this);
 }
 

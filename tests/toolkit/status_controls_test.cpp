@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "tests/toolkit/toolkit_test_support.h"
+#include "toolkit/button_bar.h"
+#include "toolkit/gauge.h"
+#include "toolkit/group.h"
+#include "toolkit/lamp.h"
+#include "toolkit/picture.h"
+#include "toolkit/text.h"
+#include "toolkit/window.h"
+
+namespace {
+
+// A small picture file, made by rendering a text.
+std::string makePicture(const std::string& name) {
+    const std::string path = toolkit_test::outputPath(name);
+    tk::Text sample("img");
+    EXPECT_TRUE(sample.renderToPng(path));
+    return path;
+}
+
+class StatusControls : public ::testing::Test {
+protected:
+    void SetUp() override { root = &window.setRoot(std::make_unique<tk::Group>()); }
+
+    tk::Window window;
+    tk::Group* root = nullptr;
+};
+
+TEST_F(StatusControls, LampStatesStayApart) {
+    tk::Lamp& lamp = root->addNew<tk::Lamp>();
+    EXPECT_EQ(lamp.state(), tk::Lamp::State::Ok);
+    std::set<std::tuple<int, int, int>> colours;
+    std::set<std::string> names;
+    for (const auto state : {tk::Lamp::State::Ok, tk::Lamp::State::Error, tk::Lamp::State::Sending,
+                             tk::Lamp::State::Receiving}) {
+        lamp.setState(state);
+        EXPECT_EQ(lamp.state(), state);
+        colours.insert({lamp.colour().red, lamp.colour().green, lamp.colour().blue});
+        names.insert(lamp.stateName());
+    }
+    EXPECT_EQ(colours.size(), 4u);
+    EXPECT_EQ(names, (std::set<std::string>{"ok", "error", "sending", "receiving"}));
+    EXPECT_EQ(static_cast<int>(tk::Lamp::State::Receiving), 9);
+    window.open();
+    EXPECT_TRUE(window.renderToPng(toolkit_test::outputPath("lamp.png")));
+}
+
+TEST_F(StatusControls, GaugeShowsValuesBeyondItsMaximumAsFull) {
+    tk::Gauge& gauge = root->addNew<tk::Gauge>();
+    EXPECT_EQ(gauge.maximum(), 100);
+    EXPECT_EQ(gauge.value(), 0);
+    gauge.setValue(50);
+    EXPECT_EQ(gauge.shownValue(), 50);
+    gauge.setValue(200);
+    EXPECT_EQ(gauge.value(), 200);
+    EXPECT_EQ(gauge.shownValue(), 100);
+    gauge.setValue(-5);
+    EXPECT_EQ(gauge.shownValue(), 0);
+}
+
+TEST_F(StatusControls, PictureFromAFileAndNothingWhenItIsMissing) {
+    tk::Picture& missing = root->addNew<tk::Picture>("/nonexistent/pic.jpg");
+    EXPECT_FALSE(missing.showsImage());
+    EXPECT_EQ(missing.file(), "/nonexistent/pic.jpg");
+    tk::Picture& shown = root->addNew<tk::Picture>(makePicture("picture.png"));
+    EXPECT_TRUE(shown.showsImage());
+    EXPECT_GT(shown.imageWidth(), 0);
+}
+
+TEST_F(StatusControls, ClickablePictureRunsItsHookOnRelease) {
+    tk::Picture& picture = root->addNew<tk::Picture>(makePicture("clickable.png"));
+    window.open();
+    EXPECT_FALSE(picture.click()) << "not clickable without a hook";
+    int released = 0;
+    picture.setOnRelease([&] { ++released; });
+    ASSERT_TRUE(picture.click());
+    EXPECT_EQ(released, 1);
+}
+
+// The toolbar of the main window over a folder with some of its images.
+class ButtonBarTest : public StatusControls {
+protected:
+    void SetUp() override {
+        StatusControls::SetUp();
+        const std::string icons = toolkit_test::outputPath("icons");
+        std::filesystem::create_directories(icons);
+        std::filesystem::copy_file(makePicture("home-source.png"), icons + "/Home.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        bar = &root->addNew<tk::ButtonBar>();
+        bar->setImages(icons, {"Previous.png", "Next.png", "Home.png"});
+        bar->addButton({4, 4, "_Send", "Send new tweet. Enter the text above."});
+        bar->addButton({2, 2, "_Home", "Go to first page."});
+        bar->addSpacer();
+        bar->addButton({0, 0, "_Pred", "Previous page."});
+        bar->addButton({9, -1, "", "no image, no label", true});
+        bar->setOnRelease(2, [this] { ++homePressed; });
+        window.open();
+    }
+
+    tk::ButtonBar* bar = nullptr;
+    int homePressed = 0;
+};
+
+TEST_F(ButtonBarTest, ButtonsInOrderWithImagesWhereTheFilesExist) {
+    EXPECT_EQ(bar->buttonIds(), (std::vector<int>{4, 2, 0, 9}));
+    EXPECT_TRUE(bar->buttonShowsImage(2));
+    EXPECT_FALSE(bar->buttonShowsImage(4)) << "image number beyond the list";
+    EXPECT_FALSE(bar->buttonShowsImage(0)) << "file missing: label only";
+    EXPECT_EQ(bar->buttonLabel(4), "_Send");
+    EXPECT_EQ(bar->buttonHelp(0), "Previous page.");
+    EXPECT_TRUE(bar->buttonHidden(9));
+    EXPECT_FALSE(bar->hasButton(7));
+    EXPECT_TRUE(window.renderToPng(toolkit_test::outputPath("button_bar.png")));
+}
+
+TEST_F(ButtonBarTest, ReleaseRunsTheButtonsHook) {
+    ASSERT_TRUE(bar->pressButton(2));
+    EXPECT_EQ(homePressed, 0);
+    ASSERT_TRUE(bar->releaseButton(2));
+    EXPECT_EQ(homePressed, 1);
+    EXPECT_TRUE(bar->clickButton(0)) << "a button without a hook";
+}
+
+TEST_F(ButtonBarTest, DisabledAndHiddenButtonsCannotBePressed) {
+    bar->setButtonDisabled(2, true);
+    EXPECT_TRUE(bar->buttonDisabled(2));
+    EXPECT_FALSE(bar->buttonHidden(2)) << "disabled buttons are still shown";
+    EXPECT_FALSE(bar->clickButton(2));
+    bar->setButtonDisabled(2, false);
+    bar->setButtonHidden(2, true);
+    EXPECT_FALSE(bar->clickButton(2));
+    bar->setButtonHidden(2, false);
+    EXPECT_TRUE(bar->clickButton(2));
+    EXPECT_EQ(homePressed, 1);
+}
+
+}  // namespace

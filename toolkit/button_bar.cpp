@@ -1,0 +1,190 @@
+#include "toolkit/button_bar.h"
+
+#include <QBoxLayout>
+#include <QFile>
+#include <QPixmap>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "toolkit/charset_bridge.h"
+#include "toolkit/input_events.h"
+#include "toolkit/input_loop.h"
+#include "toolkit/mnemonic.h"
+
+namespace tk {
+
+namespace {
+
+constexpr int kSpacerWidth = 12;
+
+}  // namespace
+
+struct ButtonBar::Impl {
+    struct Entry {
+        int id;
+        QToolButton* button;
+        std::string label;
+        std::string help;
+        bool showsImage;
+        std::function<void()> onRelease;
+    };
+
+    QBoxLayout* layout = nullptr;
+    Orientation orientation = Orientation::Horizontal;
+    std::vector<QPixmap> images;
+    std::vector<std::unique_ptr<Entry>> entries;
+
+    Entry* find(int id) const {
+        for (const auto& entry : entries) {
+            if (entry->id == id) {
+                return entry.get();
+            }
+        }
+        return nullptr;
+    }
+};
+
+ButtonBar::ButtonBar(Orientation orientation)
+    : Widget(new QWidget), m_impl(std::make_unique<Impl>()) {
+    m_impl->orientation = orientation;
+    m_impl->layout = new QBoxLayout(
+        orientation == Orientation::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
+        qwidget());
+    m_impl->layout->setContentsMargins(0, 0, 0, 0);
+    m_impl->layout->setSpacing(2);
+    m_impl->layout->addStretch(1);
+    qwidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+ButtonBar::~ButtonBar() = default;
+
+void ButtonBar::setImages(std::string_view directory, std::vector<std::string> files) {
+    m_impl->images.clear();
+    for (const std::string& file : files) {
+        std::string path(directory);
+        if (!path.empty() && path.back() != '/') {
+            path += '/';
+        }
+        path += file;
+        QPixmap image;
+        image.load(QFile::decodeName(path.c_str()));
+        m_impl->images.push_back(image);
+    }
+}
+
+void ButtonBar::addButton(const BarButton& button) {
+    Impl& d = *m_impl;
+    auto entry = std::make_unique<Impl::Entry>();
+    entry->id = button.id;
+    entry->label = button.label;
+    entry->help = button.help;
+    auto* qbutton = new QToolButton;
+    qbutton->setAutoRaise(true);
+    qbutton->setText(detail::toQt(detail::labelWithMnemonic(button.label)));
+    qbutton->setToolTip(detail::toQt(button.help));
+    const bool hasImage = button.image >= 0 &&
+                          static_cast<std::size_t>(button.image) < d.images.size() &&
+                          !d.images[static_cast<std::size_t>(button.image)].isNull();
+    entry->showsImage = hasImage;
+    if (hasImage) {
+        const QPixmap& image = d.images[static_cast<std::size_t>(button.image)];
+        qbutton->setIcon(QIcon(image));
+        qbutton->setIconSize(image.size());
+    }
+    if (!hasImage) {
+        qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else if (button.label.empty()) {
+        qbutton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    } else {
+        qbutton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
+    qbutton->setHidden(button.hidden);
+    qbutton->setDisabled(button.disabled);
+    Impl::Entry* raw = entry.get();
+    QObject::connect(qbutton, &QToolButton::clicked, qbutton,
+                     [raw] { detail::invokeHook(raw->onRelease); });
+    entry->button = qbutton;
+    d.layout->insertWidget(d.layout->count() - 1, qbutton);
+    d.entries.push_back(std::move(entry));
+}
+
+void ButtonBar::addSpacer() {
+    Impl& d = *m_impl;
+    d.layout->insertSpacing(d.layout->count() - 1, kSpacerWidth);
+}
+
+std::vector<int> ButtonBar::buttonIds() const {
+    std::vector<int> ids;
+    for (const auto& entry : m_impl->entries) {
+        ids.push_back(entry->id);
+    }
+    return ids;
+}
+
+bool ButtonBar::hasButton(int id) const {
+    return m_impl->find(id) != nullptr;
+}
+
+void ButtonBar::setButtonHidden(int id, bool hidden) {
+    if (auto* entry = m_impl->find(id)) {
+        entry->button->setHidden(hidden);
+    }
+}
+
+bool ButtonBar::buttonHidden(int id) const {
+    const auto* entry = m_impl->find(id);
+    return entry != nullptr && entry->button->isHidden();
+}
+
+void ButtonBar::setButtonDisabled(int id, bool disabled) {
+    if (auto* entry = m_impl->find(id)) {
+        entry->button->setDisabled(disabled);
+    }
+}
+
+bool ButtonBar::buttonDisabled(int id) const {
+    const auto* entry = m_impl->find(id);
+    return entry != nullptr && entry->button->testAttribute(Qt::WA_ForceDisabled);
+}
+
+std::string ButtonBar::buttonLabel(int id) const {
+    const auto* entry = m_impl->find(id);
+    return entry != nullptr ? entry->label : std::string();
+}
+
+std::string ButtonBar::buttonHelp(int id) const {
+    const auto* entry = m_impl->find(id);
+    return entry != nullptr ? entry->help : std::string();
+}
+
+bool ButtonBar::buttonShowsImage(int id) const {
+    const auto* entry = m_impl->find(id);
+    return entry != nullptr && entry->showsImage;
+}
+
+void ButtonBar::setOnRelease(int id, std::function<void()> hook) {
+    if (auto* entry = m_impl->find(id)) {
+        entry->onRelease = std::move(hook);
+    }
+}
+
+bool ButtonBar::pressButton(int id) {
+    const auto* entry = m_impl->find(id);
+    return entry != nullptr &&
+           detail::sendMousePress(entry->button, entry->button->rect().center());
+}
+
+bool ButtonBar::releaseButton(int id) {
+    const auto* entry = m_impl->find(id);
+    return entry != nullptr &&
+           detail::sendMouseRelease(entry->button, entry->button->rect().center());
+}
+
+bool ButtonBar::clickButton(int id) {
+    const auto* entry = m_impl->find(id);
+    return entry != nullptr && detail::sendClick(entry->button, entry->button->rect().center());
+}
+
+}  // namespace tk

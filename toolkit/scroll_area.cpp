@@ -1,0 +1,54 @@
+#include "toolkit/scroll_area.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "toolkit/group.h"
+
+namespace tk {
+
+struct ScrollArea::Impl {
+    QScrollArea* area = nullptr;
+    std::unique_ptr<Group> content;
+};
+
+ScrollArea::ScrollArea() : Widget(new QScrollArea), m_impl(std::make_unique<Impl>()) {
+    Impl& d = *m_impl;
+    d.area = static_cast<QScrollArea*>(qwidget());
+    d.area->setWidgetResizable(true);
+    d.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d.content = std::make_unique<Group>(Orientation::Vertical);
+    d.area->setWidget(d.content->qwidget());
+}
+
+ScrollArea::~ScrollArea() {
+    // The content goes first, so that the area does not dispose of its Qt side itself.
+    m_impl->area->takeWidget();
+    m_impl->content.reset();
+}
+
+Group& ScrollArea::content() {
+    return *m_impl->content;
+}
+
+void ScrollArea::setBackground(std::string_view pictureFile) {
+    m_impl->content->setBackground(pictureFile);
+}
+
+std::string ScrollArea::background() const {
+    return m_impl->content->background();
+}
+
+int ScrollArea::scrollPosition() const {
+    return m_impl->area->verticalScrollBar()->value();
+}
+
+void ScrollArea::scrollToTop() {
+    m_impl->area->verticalScrollBar()->setValue(0);
+}
+
+void ScrollArea::scrollTo(const Widget& member) {
+    m_impl->area->ensureWidgetVisible(member.qwidget());
+}
+
+}  // namespace tk
