@@ -10,10 +10,15 @@
 namespace {
 
 struct NameCase {
+    const char* label;
     int argc;
     const char* first;
     const char* name;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ProgramName : public ::testing::TestWithParam<NameCase> {};
 
@@ -25,10 +30,13 @@ TEST_P(ProgramName, FromTheFirstArgument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ProgramName,
-    ::testing::Values(NameCase{1, "quillon", "quillon"},
-                      NameCase{1, "./build/app/Quillon", "Quillon"}, NameCase{1, "gdb", "Quillon"},
-                      NameCase{1, "/usr/bin/gdb", "Quillon"}, NameCase{1, "gdbx", "gdbx"},
-                      NameCase{0, "ignored", "Quillon"}, NameCase{1, "", "Quillon"}));
+    ::testing::Values(NameCase{"Plain", 1, "quillon", "quillon"},
+                      NameCase{"WithFolder", 1, "./build/app/Quillon", "Quillon"},
+                      NameCase{"Debugger", 1, "gdb", "Quillon"},
+                      NameCase{"DebuggerWithFolder", 1, "/usr/bin/gdb", "Quillon"},
+                      NameCase{"NotTheDebugger", 1, "gdbx", "gdbx"},
+                      NameCase{"NoArguments", 0, "ignored", "Quillon"},
+                      NameCase{"EmptyArgument", 1, "", "Quillon"}));
 
 std::string writeIcon(const std::string& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;

@@ -29,13 +29,14 @@ std::string describe(const StyledLine& line) {
 }
 
 struct ParseCase {
+    const char* name;
     const char* input;
     const char* lineText;
     const char* runs;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out) {
-    *out << ::testing::PrintToString(std::string(c.input));
+    *out << c.name;
 }
 
 class ParseOneLine : public ::testing::TestWithParam<ParseCase> {};
@@ -51,26 +52,30 @@ TEST_P(ParseOneLine, SplitsIntoStyledRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Escapes, ParseOneLine,
     ::testing::Values(
-        ParseCase{"plain", "plain", "[:plain]"},
-        ParseCase{"a\x1b"
+        ParseCase{"Plain", "plain", "plain", "[:plain]"},
+        ParseCase{"Underline",
+                  "a\x1b"
                   "ub\x1b"
                   "nc",
                   "abc", "[:a][u:b][:c]"},
-        ParseCase{"\x1b"
+        ParseCase{"Bold",
+                  "\x1b"
                   "bbold\x1b"
                   "n",
                   "bold", "[b:bold]"},
-        ParseCase{"x\x1bp[7]y\x1bp[0]z", "xyz", "[:x][p7:y][p0:z]"},
+        ParseCase{"Pens", "x\x1bp[7]y\x1bp[0]z", "xyz", "[:x][p7:y][p0:z]"},
         // A link as the tweet rendering writes it: markers kept in the text, never shown,
         // and runs split at them so that each run is one piece of the line.
-        ParseCase{"see \x01\x1bu\x1bp[7]a.co\x01\x1bn\x1bp[0] now",
+        ParseCase{"Link", "see \x01\x1bu\x1bp[7]a.co\x01\x1bn\x1bp[0] now",
                   "see \x01"
                   "a.co\x01 now",
                   "[:see ][up7:a.co][p0: now]"},
         // Malformed pen escapes drop only ESC and "p"; an unknown escape drops its letter.
-        ParseCase{"\x1bp[x]", "[x]", "[:[x]]"}, ParseCase{"\x1bp[12", "[12", "[:[12]"},
-        ParseCase{"a\x1bzb", "ab", "[:ab]"}, ParseCase{"end\x1b", "end", "[:end]"},
-        ParseCase{"", "", ""}));
+        ParseCase{"PenWithoutNumber", "\x1bp[x]", "[x]", "[:[x]]"},
+        ParseCase{"PenWithoutBracket", "\x1bp[12", "[12", "[:[12]"},
+        ParseCase{"UnknownEscape", "a\x1bzb", "ab", "[:ab]"},
+        ParseCase{"EscapeAtTheEnd", "end\x1b", "end", "[:end]"}, ParseCase{"Empty", "", "", ""}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ParseStyledText, StylesCarryAcrossLinesAndAlignmentAppliesToWholeLines) {
     const auto lines = parseStyledText(
