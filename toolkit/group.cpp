@@ -100,20 +100,7 @@ int Group::columns() const {
 void Group::setFrame(Frame frame) {
     Impl& d = *m_impl;
     d.frame = frame;
-    switch (frame) {
-        case Frame::None:
-            d.frameWidget->setFrameStyle(QFrame::NoFrame);
-            break;
-        case Frame::Group:
-            d.frameWidget->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-            break;
-        case Frame::Text:
-            d.frameWidget->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            break;
-        case Frame::String:
-            d.frameWidget->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-            break;
-    }
+    detail::applyFrame(d.frameWidget, frame);
     d.updateMargins();
 }
 

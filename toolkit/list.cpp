@@ -24,6 +24,16 @@ public:
         return selected.isEmpty() ? -1 : row(selected.first());
     }
 
+    // Sends pointer input with `send` to the middle of entry `index`, scrolled into view.
+    bool pointAt(int index, bool (*send)(QWidget*, QPoint)) {
+        QListWidgetItem* entry = item(index);
+        if (entry == nullptr || !detail::takesInput(this)) {
+            return false;
+        }
+        scrollToItem(entry);
+        return send(viewport(), visualItemRect(entry).center());
+    }
+
     void choose(int index) {
         if (index >= 0 && onChoose) {
             detail::invokeHook([this, index] { onChoose(index); });
@@ -120,23 +130,11 @@ void List::setOnActiveChange(std::function<void(int index)> hook) {
 }
 
 bool List::click(std::size_t index) {
-    EntryList* list = m_impl->list;
-    QListWidgetItem* item = list->item(static_cast<int>(index));
-    if (item == nullptr || !detail::takesInput(list)) {
-        return false;
-    }
-    list->scrollToItem(item);
-    return detail::sendClick(list->viewport(), list->visualItemRect(item).center());
+    return m_impl->list->pointAt(static_cast<int>(index), detail::sendClick);
 }
 
 bool List::doubleClick(std::size_t index) {
-    EntryList* list = m_impl->list;
-    QListWidgetItem* item = list->item(static_cast<int>(index));
-    if (item == nullptr || !detail::takesInput(list)) {
-        return false;
-    }
-    list->scrollToItem(item);
-    return detail::sendDoubleClick(list->viewport(), list->visualItemRect(item).center());
+    return m_impl->list->pointAt(static_cast<int>(index), detail::sendDoubleClick);
 }
 
 bool List::pressReturn() {

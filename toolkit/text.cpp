@@ -5,6 +5,7 @@
 #include "toolkit/charset_bridge.h"
 #include "toolkit/rich_text.h"
 #include "toolkit/styled_text.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -49,20 +50,7 @@ std::string Text::shownText() const {
 
 void Text::setFrame(Frame frame) {
     m_impl->frame = frame;
-    switch (frame) {
-        case Frame::None:
-            m_impl->label->setFrameStyle(QFrame::NoFrame);
-            break;
-        case Frame::Group:
-            m_impl->label->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-            break;
-        case Frame::Text:
-            m_impl->label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            break;
-        case Frame::String:
-            m_impl->label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-            break;
-    }
+    detail::applyFrame(m_impl->label, frame);
 }
 
 Frame Text::frame() const {

@@ -25,6 +25,23 @@ void silenceTree(QObject* root) {
     }
 }
 
+void applyFrame(QFrame* widget, Frame frame) {
+    switch (frame) {
+        case Frame::None:
+            widget->setFrameStyle(QFrame::NoFrame);
+            break;
+        case Frame::Group:
+            widget->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+            break;
+        case Frame::Text:
+            widget->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            break;
+        case Frame::String:
+            widget->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            break;
+    }
+}
+
 bool renderWidgetToPng(QWidget* widget, const std::string& path) {
     if (widget == nullptr) {
         return false;

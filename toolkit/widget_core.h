@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFrame>
 #include <QPointer>
 #include <QWidget>
+
+#include "toolkit/group.h"
 
 namespace tk {
 class Group;
@@ -17,6 +20,9 @@ struct WidgetCore {
 
 // Keeps a Qt object tree from calling back into the toolkit while it is taken apart.
 void silenceTree(QObject* root);
+
+// Draws the frame kind `frame` around a Qt frame.
+void applyFrame(QFrame* widget, Frame frame);
 
 // Renders `widget` (laid out first when it has never been shown) into a PNG file.
 bool renderWidgetToPng(QWidget* widget, const std::string& path);

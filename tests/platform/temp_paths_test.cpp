@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "tests/toolkit/toolkit_test_support.h"
@@ -20,30 +20,22 @@ namespace fs = std::filesystem;
 class TemporaryFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* value = std::getenv("TMPDIR")) {
-            m_saved = value;
-        }
         // ctest runs the tests side by side: each has a directory of its own.
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         base = toolkit_test::outputPath("tmpdir-" + test);
         fs::remove_all(base);
         fs::create_directories(base);
-        setenv("TMPDIR", (base + "/").c_str(), 1);
+        m_tmpdir =
+            std::make_unique<toolkit_test::ScopedEnvironment>("TMPDIR", (base + "/").c_str());
         folder = base + "/quillon-" + std::to_string(geteuid());
     }
-    void TearDown() override {
-        if (m_saved) {
-            setenv("TMPDIR", m_saved->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
+    void TearDown() override { m_tmpdir.reset(); }
 
     std::string base;
     std::string folder;
 
 private:
-    std::optional<std::string> m_saved;
+    std::unique_ptr<toolkit_test::ScopedEnvironment> m_tmpdir;
 };
 
 TEST_F(TemporaryFolder, PrefixNamesTheProgramsPrivateFolder) {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/toolkit_test_support.h"
+
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,25 +14,10 @@ using tk::detail::fromQt;
 using tk::detail::toQt;
 using tk::detail::toQtWithOffsets;
 
-// Sets "Charset" for one test and puts back what was there.
+// Each test starts without "Charset"; what was there comes back afterwards.
 class CharsetBridge : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* value = std::getenv("Charset")) {
-            m_saved = value;
-        }
-        unsetenv("Charset");
-    }
-    void TearDown() override {
-        if (m_saved) {
-            setenv("Charset", m_saved->c_str(), 1);
-        } else {
-            unsetenv("Charset");
-        }
-    }
-
 private:
-    std::optional<std::string> m_saved;
+    toolkit_test::ScopedEnvironment m_charset{"Charset", nullptr};
 };
 
 TEST_F(CharsetBridge, LatinOneByDefaultBothWays) {

@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,18 +142,10 @@ TEST_F(EditorTest, DoubleClickAtTheLineEndReportsItsLength) {
 }
 
 TEST_F(EditorTest, PositionsCountBytesOfTheSystemCharacterSet) {
-    const char* saved = std::getenv("Charset");
-    const std::optional<std::string> previous =
-        saved ? std::optional<std::string>(saved) : std::nullopt;
-    setenv("Charset", "UTF-8", 1);
+    toolkit_test::ScopedEnvironment charset("Charset", "UTF-8");
     editor->setContents("caf\xc3\xa9 \xe2\x82\xac @bob");
     window.open();
     ASSERT_TRUE(editor->doubleClickAt(0, 10));  // "@" after two multi-byte characters
-    if (previous) {
-        setenv("Charset", previous->c_str(), 1);
-    } else {
-        unsetenv("Charset");
-    }
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].first, "caf\xc3\xa9 \xe2\x82\xac @bob");
     EXPECT_EQ(clicks[0].second, 10u);

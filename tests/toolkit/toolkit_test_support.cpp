@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,6 +46,26 @@ CloseGuard::CloseGuard(tk::Window& window) : m_window(std::make_shared<tk::Windo
 
 CloseGuard::~CloseGuard() {
     *m_window = nullptr;
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+    if (const char* previous = std::getenv(name)) {
+        m_wasSet = true;
+        m_previous = previous;
+    }
+    if (value != nullptr) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (m_wasSet) {
+        setenv(m_name.c_str(), m_previous.c_str(), 1);
+    } else {
+        unsetenv(m_name.c_str());
+    }
 }
 
 bool isPngFile(const std::string& path) {

@@ -27,6 +27,20 @@ private:
     std::shared_ptr<tk::Window*> m_window;
 };
 
+// Sets an environment variable (or unsets it, for nullptr) and puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string m_name;
+    bool m_wasSet = false;
+    std::string m_previous;
+};
+
 // Whether `path` holds a PNG picture.
 bool isPngFile(const std::string& path);
 
