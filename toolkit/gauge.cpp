@@ -33,6 +33,7 @@ int Gauge::maximum() const {
 void Gauge::setValue(int value) {
     m_value = value;
     auto* bar = static_cast<QProgressBar*>(qwidget());
+    // The bar paints a changed value at once by itself.
     bar->setValue(std::clamp(value, 0, bar->maximum()));
 }
 

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include "toolkit/widget_core.h"
+
 namespace tk {
 
 namespace {
@@ -89,7 +91,7 @@ void Lamp::setState(State state) {
     auto* view = static_cast<LampView*>(qwidget());
     view->state = state;
     view->setToolTip(QString::fromLatin1(nameOf(state)));
-    view->update();
+    detail::showNow(view);
 }
 
 Lamp::State Lamp::state() const {

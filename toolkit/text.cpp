@@ -27,6 +27,7 @@ Text::~Text() = default;
 void Text::setContents(std::string_view contents) {
     m_impl->contents = contents;
     show();
+    detail::showNow(m_impl->label);
 }
 
 std::string Text::contents() const {

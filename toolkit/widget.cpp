@@ -25,6 +25,12 @@ void silenceTree(QObject* root) {
     }
 }
 
+void showNow(QWidget* widget) {
+    if (widget->isVisible() && widget->updatesEnabled()) {
+        widget->repaint();
+    }
+}
+
 void applyFrame(QFrame* widget, Frame frame) {
     switch (frame) {
         case Frame::None:

@@ -21,6 +21,10 @@ struct WidgetCore {
 // Keeps a Qt object tree from calling back into the toolkit while it is taken apart.
 void silenceTree(QObject* root);
 
+// Paints `widget` now when it is shown: attributes set while a long action runs (status line,
+// lamp, gauge) are seen at once, not only when the action has returned to the input loop.
+void showNow(QWidget* widget);
+
 // Draws the frame kind `frame` around a Qt frame.
 void applyFrame(QFrame* widget, Frame frame);
 

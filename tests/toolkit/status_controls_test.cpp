@@ -1,6 +1,12 @@
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,6 +56,42 @@ TEST_F(StatusControls, LampStatesStayApart) {
     EXPECT_EQ(static_cast<int>(tk::Lamp::State::Receiving), 9);
     window.open();
     EXPECT_TRUE(window.renderToPng(toolkit_test::outputPath("lamp.png")));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST_F(StatusControls, StatusDisplaysPaintAtOnceWhileAnActionRuns) {
+    tk::Text& status = root->addNew<tk::Text>("   ");
+    tk::Lamp& lamp = root->addNew<tk::Lamp>();
+    tk::Gauge& gauge = root->addNew<tk::Gauge>();
+    window.open();
+    QCoreApplication::processEvents();  // the window is on the screen
+    PaintCounter counter;
+    for (tk::Widget* shown : std::initializer_list<tk::Widget*>{&status, &lamp, &gauge}) {
+        shown->qwidget()->installEventFilter(&counter);
+    }
+    // No input pass between the changes and the checks: as inside a long network request.
+    int before = counter.paints;
+    status.setContents("Connecting to twitter...");
+    EXPECT_GT(counter.paints, before);
+    before = counter.paints;
+    lamp.setState(tk::Lamp::State::Receiving);
+    EXPECT_GT(counter.paints, before);
+    before = counter.paints;
+    gauge.setValue(40);
+    EXPECT_GT(counter.paints, before);
 }
 
 TEST_F(StatusControls, GaugeShowsValuesBeyondItsMaximumAsFull) {
