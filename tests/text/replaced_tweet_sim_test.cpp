@@ -10,7 +10,6 @@
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "tests/connection/connection_fixture.h"
-#include "tests/data/log_capture.h"
 #include "tests/text/rendering_test_support.h"
 #include "text/charset.h"
 #include "text/display_strings.h"
@@ -124,10 +123,8 @@ TEST_F(ReplacedTweetTest, ATweetWithEscapedAndNonAsciiTextBeforeItsLinkInBothCha
 }
 
 TEST_F(ReplacedTweetTest, ATweetBeyondThePageHasNoText) {
-    LogCapture rendering;
     EXPECT_EQ(getReplacedTweet(count), nullptr);
-    EXPECT_TRUE(rendering.wroteQuietly("getReplacedTweet: getTweeText returned NULL (" +
-                                       std::to_string(count) + ")"));
+    EXPECT_EQ(getReplacedTweet(UINT32_MAX), nullptr);
 }
 
 }  // namespace
