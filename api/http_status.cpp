@@ -38,15 +38,17 @@ std::string serviceErrorText(const std::string& body) {
     if (document.HasParseError() || !document.IsObject()) {
         return {};
     }
-    auto errors = document.FindMember("errors");
-    if (errors == document.MemberEnd() || !errors->value.IsArray() || errors->value.Empty() ||
-        !errors->value[0].IsObject()) {
+    if (!document.HasMember("errors")) {
         return {};
     }
-    const rapidjson::Value& first = errors->value[0];
-    auto message = first.FindMember("message");
-    if (message == first.MemberEnd() || !message->value.IsString()) {
+    const rapidjson::Value& errors = document["errors"];
+    if (!errors.IsArray() || errors.Empty() || !errors[0].IsObject() ||
+        !errors[0].HasMember("message")) {
         return {};
     }
-    return std::string(message->value.GetString(), message->value.GetStringLength());
+    const rapidjson::Value& message = errors[0]["message"];
+    if (!message.IsString()) {
+        return {};
+    }
+    return std::string(message.GetString(), message.GetStringLength());
 }
