@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
@@ -34,6 +35,7 @@ struct ButtonBar::Impl {
     QBoxLayout* layout = nullptr;
     Orientation orientation = Orientation::Horizontal;
     std::vector<QPixmap> images;
+    std::vector<std::string> imageFiles;
     std::vector<std::unique_ptr<Entry>> entries;
 
     Entry* find(int id) const {
@@ -55,13 +57,19 @@ ButtonBar::ButtonBar(Orientation orientation)
     m_impl->layout->setContentsMargins(0, 0, 0, 0);
     m_impl->layout->setSpacing(2);
     m_impl->layout->addStretch(1);
-    qwidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As long as its buttons need: in a row beside other controls, those take the rest.
+    if (orientation == Orientation::Horizontal) {
+        qwidget()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    } else {
+        qwidget()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+    }
 }
 
 ButtonBar::~ButtonBar() = default;
 
 void ButtonBar::setImages(std::string_view directory, std::vector<std::string> files) {
     m_impl->images.clear();
+    m_impl->imageFiles = files;
     for (const std::string& file : files) {
         std::string path(directory);
         if (!path.empty() && path.back() != '/') {
@@ -83,17 +91,23 @@ void ButtonBar::addButton(const BarButton& button) {
     auto* qbutton = new QToolButton;
     qbutton->setAutoRaise(true);
     qbutton->setText(detail::toQt(detail::labelWithMnemonic(button.label)));
+    const bool knownImage =
+        button.image >= 0 && static_cast<std::size_t>(button.image) < d.images.size();
     qbutton->setToolTip(detail::toQt(button.help));
-    const bool hasImage = button.image >= 0 &&
-                          static_cast<std::size_t>(button.image) < d.images.size() &&
-                          !d.images[static_cast<std::size_t>(button.image)].isNull();
+    const bool hasImage = knownImage && !d.images[static_cast<std::size_t>(button.image)].isNull();
     entry->showsImage = hasImage;
     if (hasImage) {
         const QPixmap& image = d.images[static_cast<std::size_t>(button.image)];
         qbutton->setIcon(QIcon(image));
         qbutton->setIconSize(image.size());
     }
-    if (!hasImage) {
+    if (!hasImage && button.label.empty()) {
+        // Neither image nor label would leave nothing to click: the image's name stands in.
+        const std::string stand = knownImage ? d.imageFiles[static_cast<std::size_t>(button.image)]
+                                             : std::to_string(button.id);
+        qbutton->setText(QFileInfo(detail::toQt(stand)).completeBaseName());
+        qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else if (!hasImage) {
         qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     } else if (button.label.empty()) {
         qbutton->setToolButtonStyle(Qt::ToolButtonIconOnly);

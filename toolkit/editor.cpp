@@ -350,6 +350,8 @@ void Editor::setRows(int rows) {
                         2 * d.view->frameWidth() + d.view->contentsMargins().top() +
                         d.view->contentsMargins().bottom();
     d.view->setFixedHeight(rows * d.view->fontMetrics().lineSpacing() + margins);
+    // A fixed height: the editor takes no share of free space in a column.
+    d.view->setSizePolicy(d.view->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
 }
 
 int Editor::rows() const {

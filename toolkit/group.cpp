@@ -68,6 +68,7 @@ Group::Group(Orientation orientation, int columns)
     d.outer->setSpacing(kSpacing);
     d.title = new QLabel;
     d.title->setHidden(true);
+    d.title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QFont bold = d.title->font();
     bold.setBold(true);
     d.title->setFont(bold);
@@ -81,7 +82,8 @@ Group::Group(Orientation orientation, int columns)
     }
     d.inner->setContentsMargins(0, 0, 0, 0);
     d.inner->setSpacing(kSpacing);
-    d.outer->addLayout(d.inner, 1);
+    // No stretch on the members' layout: it would make every group greedy for free space.
+    d.outer->addLayout(d.inner);
     d.updateMargins();
 }
 

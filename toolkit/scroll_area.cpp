@@ -1,5 +1,8 @@
 #include "toolkit/scroll_area.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -18,6 +21,8 @@ ScrollArea::ScrollArea() : Widget(new QScrollArea), m_impl(std::make_unique<Impl
     d.area->setWidgetResizable(true);
     d.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d.content = std::make_unique<Group>(Orientation::Vertical);
+    // The members keep the height they need, at the top; the space below stays empty.
+    d.content->qwidget()->layout()->setAlignment(Qt::AlignTop);
     d.area->setWidget(d.content->qwidget());
 }
 
@@ -48,6 +53,8 @@ void ScrollArea::scrollToTop() {
 }
 
 void ScrollArea::scrollTo(const Widget& member) {
+    // Places come from the layout: lay out what is pending first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_impl->area->ensureWidgetVisible(member.qwidget());
 }
 

@@ -5,7 +5,8 @@
 namespace tk {
 
 Spacer::Spacer() : Widget(new QWidget) {
-    qwidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Grows with free space, but yields to controls that want to grow (text areas, lists).
+    qwidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 Spacer::~Spacer() = default;

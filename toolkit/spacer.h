@@ -4,7 +4,7 @@
 
 namespace tk {
 
-// Empty space that takes what is free, or a fixed height.
+// Empty space that takes what is free (after controls that want to grow), or a fixed height.
 class Spacer : public Widget {
 public:
     Spacer();

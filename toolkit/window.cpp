@@ -181,13 +181,10 @@ std::uint32_t Window::identifier() const {
 
 void Window::setWidth(int width) {
     m_impl->width = width;
-    if (!isOpen()) {
-        m_impl->frame->resize(width, m_impl->frame->height());
-    }
 }
 
 int Window::width() const {
-    return m_impl->frame->width();
+    return isOpen() || m_impl->width == 0 ? m_impl->frame->width() : m_impl->width;
 }
 
 Group& Window::setRoot(std::unique_ptr<Group> root) {
@@ -272,7 +269,10 @@ void Window::open() {
     if (!d.openedBefore) {
         d.openedBefore = true;
         if (!d.restoreGeometry()) {
-            d.frame->adjustSize();
+            // A size the program gave before opening stands; otherwise what the content needs.
+            if (!d.frame->testAttribute(Qt::WA_Resized)) {
+                d.frame->adjustSize();
+            }
             if (d.width > 0) {
                 d.frame->resize(d.width, d.frame->height());
             }

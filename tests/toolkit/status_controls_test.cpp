@@ -142,6 +142,7 @@ protected:
         bar->addSpacer();
         bar->addButton({0, 0, "_Pred", "Previous page."});
         bar->addButton({9, -1, "", "no image, no label", true});
+        bar->addButton({3, 1, "", "Next page."});
         bar->setOnRelease(2, [this] { ++homePressed; });
         window.open();
     }
@@ -151,7 +152,7 @@ protected:
 };
 
 TEST_F(ButtonBarTest, ButtonsInOrderWithImagesWhereTheFilesExist) {
-    EXPECT_EQ(bar->buttonIds(), (std::vector<int>{4, 2, 0, 9}));
+    EXPECT_EQ(bar->buttonIds(), (std::vector<int>{4, 2, 0, 9, 3}));
     EXPECT_TRUE(bar->buttonShowsImage(2));
     EXPECT_FALSE(bar->buttonShowsImage(4)) << "image number beyond the list";
     EXPECT_FALSE(bar->buttonShowsImage(0)) << "file missing: label only";
@@ -160,6 +161,16 @@ TEST_F(ButtonBarTest, ButtonsInOrderWithImagesWhereTheFilesExist) {
     EXPECT_TRUE(bar->buttonHidden(9));
     EXPECT_FALSE(bar->hasButton(7));
     EXPECT_TRUE(window.renderToPng(toolkit_test::outputPath("button_bar.png")));
+}
+
+TEST_F(ButtonBarTest, ButtonWithoutImageOrLabelCanStillBeSeenAndPressed) {
+    EXPECT_FALSE(bar->buttonShowsImage(3));
+    EXPECT_EQ(bar->buttonLabel(3), "");
+    EXPECT_GT(bar->qwidget()->findChildren<QWidget*>().back()->width(), 8);
+    int pressed = 0;
+    bar->setOnRelease(3, [&] { ++pressed; });
+    EXPECT_TRUE(bar->clickButton(3));
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(ButtonBarTest, ReleaseRunsTheButtonsHook) {
