@@ -18,11 +18,7 @@ constexpr const char* kEmptyObject = "{}";
 
 std::unique_ptr<JSONData> Twitter::parseResponse(const std::string& text) {
     auto document = std::make_unique<JSONData>(text);
-    // A text that did not parse leaves a null root; any parsed root is an object or an
-    // array. Asked for a user past every list, getUserBase hands back the root itself
-    // (or nothing, for a search result).
-    const JSONData::Value* root = document->getUserBase(UINT32_MAX);
-    if (root != nullptr && root->IsNull()) {
+    if (!document->parsed()) {
         return nullptr;
     }
     return document;

@@ -32,6 +32,9 @@ public:
     JSONData(const JSONData&) = delete;
     JSONData& operator=(const JSONData&) = delete;
 
+    // False when the text was not a JSON object or array.
+    bool parsed() const { return !m_document.IsNull(); }
+
     // The tweet list: the root array, or the root's "statuses"; nullptr when there is none.
     const Value* getTweetArray() const;
     std::uint32_t getTweetCount() const;

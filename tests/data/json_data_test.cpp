@@ -56,6 +56,7 @@ TEST(JsonDataParse, TextThatIsNoObjectOrArrayGivesAnEmptyDocument) {
     for (const char* text : texts) {
         LogCapture log;
         const JSONData data(text);
+        EXPECT_FALSE(data.parsed()) << text;
         EXPECT_TRUE(log.showedUser(LogCapture::format("JSONData", "Error parsing json data", text)))
             << text;
         EXPECT_EQ(data.getUserScreename(0), nullptr) << text;
@@ -68,6 +69,7 @@ TEST(JsonDataParse, TextThatIsNoObjectOrArrayGivesAnEmptyDocument) {
 TEST(JsonDataParse, WhiteSpaceAroundTheRootIsAccepted) {
     LogCapture log;
     const JSONData data(" \n\t[{\"id_str\": \"5\"}] \r\n");
+    EXPECT_TRUE(data.parsed());
     EXPECT_STREQ(data.getTweetIDString(0), "5");
     EXPECT_TRUE(log.userLines().empty());
 }
