@@ -32,7 +32,8 @@ public:
     std::string copyright() const;
 
     // Remembered settings (window places, list columns, style and font) are kept under this
-    // name; setting it applies the remembered style and font.
+    // name, in a file named after it in a folder named after the title (set the title first);
+    // setting it applies the remembered style and font.
     void setBaseName(std::string_view baseName);
     std::string baseName() const;
 
