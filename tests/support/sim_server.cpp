@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -412,7 +413,13 @@ std::unique_ptr<SimServer>& suiteServer() {
 
 void SimEnvironment::SetUp() {
     environmentServer() = std::make_unique<SimServer>(m_options);
-    ASSERT_TRUE(environmentServer()->started()) << environmentServer()->startError();
+    if (!environmentServer()->started()) {
+        // A failed environment would make every test report "skipped", which ctest counts
+        // as a pass: end the run loudly instead.
+        std::fprintf(stderr, "The local service did not start: %s\n",
+                     environmentServer()->startError().c_str());
+        std::exit(EXIT_FAILURE);
+    }
 }
 
 void SimEnvironment::TearDown() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,12 @@ public:
     void SetUp() override {
         const char* argv[] = {"toolkit-test"};
         m_toolkit = tk::Toolkit::open(1, argv);
-        ASSERT_NE(m_toolkit, nullptr) << "the offscreen platform is needed";
+        if (m_toolkit == nullptr) {
+            // A failed environment would make every test report "skipped", which ctest
+            // counts as a pass: end the run loudly instead.
+            std::fprintf(stderr, "The toolkit did not open: the offscreen platform is needed.\n");
+            std::exit(EXIT_FAILURE);
+        }
     }
     void TearDown() override { m_toolkit.reset(); }
 
