@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/data/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "ui/image_record.h"
 
 namespace {

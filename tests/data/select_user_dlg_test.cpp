@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/user_container.h"
-#include "tests/data/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scripted_select_dialog.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/data/file_size_limit.h"
-#include "tests/data/log_capture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/log_capture.h"
 
 namespace fs = std::filesystem;
 

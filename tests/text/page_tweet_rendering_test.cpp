@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/json_data.h"
-#include "tests/data/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/text/rendering_test_support.h"
 #include "text/display_strings.h"
 #include "text/link_table.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/data/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/text/rendering_test_support.h"
 
 namespace {

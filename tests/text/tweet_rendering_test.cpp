@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/data/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/text/rendering_test_support.h"
 #include "text/link_table.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "diag/debug_log.h"
-#include "tests/data/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/image_file.h"
 #include "ui/image_record.h"
 
