@@ -68,7 +68,11 @@ JSONData::JSONData(std::string_view text) {
     const char* data = text.data() != nullptr ? text.data() : "";
     // Iterative parsing keeps a deeply nested document off the call stack.
     m_document.Parse<rapidjson::kParseIterativeFlag>(data, text.size());
-    if (m_document.HasParseError() || !(m_document.IsObject() || m_document.IsArray())) {
+    // The parser takes a zero byte for the end of the text, so whatever follows one would
+    // pass unseen; no JSON text holds a zero byte.
+    const bool holdsZeroByte = text.find('\0') != std::string_view::npos;
+    if (m_document.HasParseError() || holdsZeroByte ||
+        !(m_document.IsObject() || m_document.IsArray())) {
         debugLog("JSONData", "Error parsing json data", text, 0);
         m_document.SetNull();
     }

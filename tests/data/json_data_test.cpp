@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "tests/support/log_capture.h"
 #include "ui/image_record.h"
@@ -40,7 +41,8 @@ constexpr const char* kUser = R"({"screen_name": "dora", "name": "Dora", "locati
   "followers_count": "many", "listed_count": 3000000000})";
 
 TEST(JsonDataParse, TextThatIsNoObjectOrArrayGivesAnEmptyDocument) {
-    const char* const texts[] = {
+    using namespace std::string_view_literals;
+    const std::string_view texts[] = {
         "<html><body>Over capacity</body></html>",
         "",
         "   ",
@@ -52,8 +54,10 @@ TEST(JsonDataParse, TextThatIsNoObjectOrArrayGivesAnEmptyDocument) {
         "{\"a\": 1} x",
         "[1,]",
         "{'a': 1}",
+        "{}\0{\"a\": 1}"sv,
+        "[]\0"sv,
     };
-    for (const char* text : texts) {
+    for (const std::string_view text : texts) {
         LogCapture log;
         const JSONData data(text);
         EXPECT_FALSE(data.parsed()) << text;
