@@ -43,13 +43,13 @@ def _ping(service, request):
 
 
 def _reset(service, request):
-    spec = _body(request)
+    asked = _body(request)
     world, path = None, None
-    if 'world' in spec:
-        path = spec['world']
+    if 'world' in asked:
+        path = asked['world']
         world = World.from_file(path)
-    elif 'world_data' in spec:
-        world = World(spec['world_data'])
+    elif 'world_data' in asked:
+        world = World(asked['world_data'])
     service.reset(world, path)
     return _reply({'ok': True, 'world': service.world_path})
 
@@ -73,9 +73,9 @@ def _state(service, request):
 
 
 def _fault(service, request):
-    spec = _body(request)
-    specs = spec if isinstance(spec, list) else [spec]
-    ids = [service.faults.add(parse_fault(s)) for s in specs]
+    asked = _body(request)
+    requested = asked if isinstance(asked, list) else [asked]
+    ids = [service.faults.add(parse_fault(s)) for s in requested]
     return _reply({'ok': True, 'ids': ids})
 
 
@@ -109,13 +109,13 @@ def _connections(service, request):
 
 
 def _revoke(service, request):
-    spec = _body(request)
+    asked = _body(request)
     revoked = []
     with service.lock:
         world = service.world
         for token in world.tokens.values():
             user = world.users[token.user_id]
-            if token.key == spec.get('token') or user.screen_name == spec.get('user'):
+            if token.key == asked.get('token') or user.screen_name == asked.get('user'):
                 token.revoked = True
                 revoked.append(token.key)
     if not revoked:

@@ -64,26 +64,26 @@ class Fault:
         return {k: v for k, v in self.__dict__.items()}
 
 
-def parse_fault(spec):
+def parse_fault(asked):
     """A Fault from the control interface's JSON; raises ValueError with a clear message."""
-    if not isinstance(spec, dict):
+    if not isinstance(asked, dict):
         raise ValueError('a fault is a JSON object')
-    kind = spec.get('kind')
+    kind = asked.get('kind')
     if kind not in KINDS:
         raise ValueError('unknown fault kind %r; known: %s' % (kind, ', '.join(KINDS)))
     fault = Fault(kind=kind)
     for name in ('path', 'method', 'message', 'body', 'content_type'):
-        if name in spec:
-            setattr(fault, name, str(spec[name]))
+        if name in asked:
+            setattr(fault, name, str(asked[name]))
     for name in ('count', 'status', 'code'):
-        if name in spec:
-            setattr(fault, name, int(spec[name]))
-    if 'seconds' in spec:
-        fault.seconds = float(spec['seconds'])
+        if name in asked:
+            setattr(fault, name, int(asked[name]))
+    if 'seconds' in asked:
+        fault.seconds = float(asked['seconds'])
     if kind in ('stall_before', 'stall_mid') and not 0 <= fault.seconds <= MAX_STALL:
         raise ValueError('stall seconds must be between 0 and %d' % MAX_STALL)
-    fault.headers = {str(k): str(v) for k, v in dict(spec.get('headers', {})).items()}
-    fault.drop_headers = [str(h).lower() for h in spec.get('drop_headers', [])]
+    fault.headers = {str(k): str(v) for k, v in dict(asked.get('headers', {})).items()}
+    fault.drop_headers = [str(h).lower() for h in asked.get('drop_headers', [])]
     if fault.count < 1:
         raise ValueError('count must be at least 1')
     if kind == 'status' and not 100 <= fault.status <= 999:

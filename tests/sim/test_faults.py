@@ -17,9 +17,9 @@ def served_time(answer):
 
 
 class FaultTest(SimTestCase):
-    def inject(self, **spec):
-        spec.setdefault('path', HOME)
-        self.sim.control('POST', '/_sim/fault', spec)
+    def inject(self, **fault):
+        fault.setdefault('path', HOME)
+        self.sim.control('POST', '/_sim/fault', fault)
 
     def home(self, connection=None):
         return self.sim.signed('GET', HOME, {'count': '2'}, connection=connection)
@@ -39,9 +39,9 @@ class FaultTest(SimTestCase):
             (dict(kind='not_json'), 200, 'json', None),
             (dict(kind='rate_limit'), 429, 'json', 88),
         ]
-        for spec, status, content, code in cases:
-            with self.subTest(spec):
-                self.inject(count=2, **spec)
+        for fault, status, content, code in cases:
+            with self.subTest(fault):
+                self.inject(count=2, **fault)
                 for _ in range(2):
                     answer = self.home()
                     self.assertEqual(answer.status, status)
@@ -149,11 +149,11 @@ class FaultTest(SimTestCase):
         self.assertEqual(entries[-1]['connection'], entries[-2]['connection'])
 
     def test_bad_fault_specifications_are_refused(self):
-        for spec in ({'kind': 'meteor'}, {'kind': 'status'}, {'kind': 'stall_before',
+        for fault in ({'kind': 'meteor'}, {'kind': 'status'}, {'kind': 'stall_before',
                                                               'seconds': -1},
                      {'kind': 'close', 'count': 0}):
-            with self.subTest(spec):
-                self.assertRaises(RuntimeError, self.sim.control, 'POST', '/_sim/fault', spec)
+            with self.subTest(fault):
+                self.assertRaises(RuntimeError, self.sim.control, 'POST', '/_sim/fault', fault)
 
 
 class RateLimitTest(SimTestCase):
