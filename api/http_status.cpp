@@ -1,6 +1,6 @@
 #include "api/http_status.h"
 
-#include <rapidjson/document.h>
+#include "data/rapidjson_setup.h"
 
 StatusMessage statusMessage(unsigned status) {
     switch (status) {

@@ -1,18 +1,6 @@
 #pragma once
 
-// RapidJSON checks its callers with assertions. Every access below checks the value's
-// kind first, so a response of any shape must never reach one; in checked builds a
-// violated assertion stops at once so tests and fuzzing find it, in the program it is
-// compiled out rather than ending the program over a received document.
-#if defined(RAPIDJSON_RAPIDJSON_H_)
-#error "data/json_data.h must be included before any RapidJSON header"
-#endif
-#if defined(QUILLON_JSON_CHECKED)
-#define RAPIDJSON_ASSERT(x) ((x) ? static_cast<void>(0) : __builtin_trap())
-#else
-#define RAPIDJSON_ASSERT(x) static_cast<void>(0)
-#endif
-#include <rapidjson/document.h>
+#include "data/rapidjson_setup.h"
 
 #include <cstdint>
 #include <string_view>
