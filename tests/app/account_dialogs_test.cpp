@@ -4,15 +4,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "api/user_pwd_dialog.h"
 #include "data/user_select_dialog.h"
+#include "tests/support/log_capture.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/group.h"
 #include "toolkit/list.h"
 #include "toolkit/string_field.h"
+#include "toolkit/text.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
@@ -212,6 +215,35 @@ TEST_F(UserPassword, WindowAsWritten) {
               "Enter your user name (E-Mail or @... but without leading @).");
     EXPECT_EQ(password.password->help(), "Enter your password here.");
     EXPECT_EQ(password.ok->label(), "OK");
+    EXPECT_EQ(password.window->width(), 250);
+
+    // Name row, password row, OK button; each row a label and then its field.
+    ASSERT_NE(password.window->root(), nullptr);
+    const std::vector<tk::Widget*> rows = password.window->root()->children();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2], password.ok);
+    const struct {
+        const char* label;
+        tk::StringField* field;
+    } expected[] = {{"Username", password.userName}, {"Password", password.password}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const tk::Group* row = expected[i].field->parentGroup();
+        ASSERT_EQ(row, rows[i]) << expected[i].label;
+        const std::vector<tk::Widget*> parts = row->children();
+        ASSERT_EQ(parts.size(), 2u) << expected[i].label;
+        EXPECT_EQ(parts[1], expected[i].field);
+        EXPECT_EQ(static_cast<const tk::Text*>(parts[0])->contents(), expected[i].label);
+    }
+}
+
+TEST_F(UserPassword, ReturnCodesArrivingMeanwhileAreLoggedAndDropped) {
+    LogCapture log;
+    script([&] { app.pushReturnCode(8); });
+    script([&] { password.window->requestClose(); });
+    toolkit_test::CloseGuard guard(*password.window);
+    runUserPwdDlg();
+    EXPECT_TRUE(log.wroteQuietly("Main: Message received (8)"));
+    EXPECT_EQ(app.processInput().returnCode, 0);
 }
 
 TEST(AccountDialogsGone, FunctionsReturnNothingWhenTheDialogsWereDisposedOf) {
