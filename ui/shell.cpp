@@ -1,0 +1,37 @@
+#include "ui/shell.h"
+
+#include <utility>
+
+#include "toolkit/application.h"
+#include "toolkit/lamp.h"
+
+namespace {
+Shell g_shell;
+}
+
+const Shell& shell() {
+    return g_shell;
+}
+
+void setShell(const Shell& filledIn) {
+    g_shell = filledIn;
+}
+
+void resetShell() {
+    g_shell = Shell{};
+}
+
+const ShellSettings& shellSettings() {
+    return g_shell.settings;
+}
+
+void setLamp(LampState state) {
+    if (g_shell.lamp != nullptr)
+        g_shell.lamp->setState(static_cast<tk::Lamp::State>(state));
+}
+
+void postDeferredAction(std::function<void()> action) {
+    // Without an application there is no input loop to run it: nothing is posted.
+    if (g_shell.application != nullptr)
+        g_shell.application->post(std::move(action));
+}

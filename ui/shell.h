@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tk {
+class Application;
+class EditorClass;
+class Group;
+class Lamp;
+}  // namespace tk
+
+// What the timeline presentation reads of the program shell. Start-up fills it in once and
+// empties it at shutdown; the views, the composer and the handlers only read it. Every
+// pointer is owned by the shell and stays valid until `resetShell`.
+
+// Lamp states, with the values the lamp class shows them by.
+enum class LampState { Ok = 1, Error = 3, Sending = 8, Receiving = 9 };
+
+// Settings read once at start-up; the defaults are those of an absent setting.
+struct ShellSettings {
+    int tweetsPerPage = 2;
+    std::string theme = "default";
+    std::string cacheDir = "t:";    // a plain prefix of every cached picture's file name
+    std::string viewerCommand;      // the picture viewer; empty for the desktop's own
+    std::string contentBackground;  // picture file behind the timeline area; empty for none
+    std::string tweetBackground;    // picture file behind a tweet view; empty for the standard
+};
+
+struct Shell {
+    ShellSettings settings;
+    tk::Application* application = nullptr;
+    tk::Group* contentGroup = nullptr;  // the timeline area's content group
+    tk::Lamp* lamp = nullptr;
+    const tk::EditorClass* editorClass = nullptr;  // the composer's class; tweet texts use it too
+};
+
+// The one shell of the process.
+const Shell& shell();
+void setShell(const Shell& filledIn);
+void resetShell();
+
+const ShellSettings& shellSettings();
+
+// Sets the status bar's lamp; nothing happens while there is none.
+void setLamp(LampState state);
+
+// Runs `action` after the hook that posts it has returned and Qt has finished delivering the
+// event, before the next input. Actions that replace the views that triggered them are posted.
+void postDeferredAction(std::function<void()> action);
