@@ -201,8 +201,9 @@ bool ApiClient::performGet(const std::string& url) {
     if (result != CURLE_OK) {
         std::string error;
         lastCurlErrorText(error);
+        // The status line keeps the failure; libcurl's wording is for the debug log.
         debugLog(kName, "Could not connect to twitter.", static_cast<std::int32_t>(result), 0);
-        debugLog(kName, "Error buffer", error, 0);
+        debugLog(kName, "Error buffer", error, 1);
         debugLog(kName, "perform get failed", "", 1);
         return false;
     }

@@ -82,10 +82,9 @@ TEST(ConnectTimeOut, ConnectionNeverAcceptedEndsWithTheFailureMessage) {
     client.auth().setConsumerSecret(settings.consumerSecret);
     StatusRecorder status;
     EXPECT_FALSE(client.performGet("https://" + settings.apiHost + "/1.1/users/show.json"));
-    ASSERT_EQ(status.lines().size(), 2u);
+    ASSERT_EQ(status.lines().size(), 1u);
     EXPECT_EQ(status.lines()[0].message, "Could not connect to twitter.");
     EXPECT_EQ(status.lines()[0].value, std::to_string(CURLE_OPERATION_TIMEDOUT));
-    EXPECT_EQ(status.lines()[1].message, "Error buffer");
     setDeploymentSettings(saved);
 }
 

@@ -8,6 +8,7 @@
 #include "tests/api/exposed_api_client.h"
 #include "tests/api/sim_client.h"
 #include "tests/api/status_recorder.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -132,16 +133,17 @@ TEST_F(RequestExecutionTest, BrokenTransfersReportTheCurlError) {
         SimFault fault;
         fault.kind = kind;
         ASSERT_TRUE(inject(fault));
-        StatusRecorder status;
+        LogCapture log;
         EXPECT_FALSE(client.performGet(homeUrl()));
-        ASSERT_EQ(status.lines().size(), 2u);
-        EXPECT_EQ(status.lines()[0].message, "Could not connect to twitter.");
-        EXPECT_NE(std::atoi(status.lines()[0].value.c_str()), 0);
-        EXPECT_EQ(status.lines()[1].message, "Error buffer");
-        EXPECT_FALSE(status.lines()[1].value.empty());
+        // The status line ends with the failure; libcurl's text is in the debug log only.
+        const std::string failure = "ApiClient::performGet: Could not connect to twitter. (";
+        ASSERT_EQ(log.userLines().size(), 1u);
+        EXPECT_EQ(log.userLines()[0].rfind(failure, 0), 0u);
+        EXPECT_NE(std::atoi(log.userLines()[0].c_str() + failure.size()), 0);
         std::string error;
         client.lastCurlErrorText(error);
-        EXPECT_EQ(error, status.lines()[1].value);
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(log.wroteQuietly("ApiClient::performGet: Error buffer (" + error + ")"));
     }
     // The next request starts clean and works.
     EXPECT_TRUE(client.performGet(homeUrl()));
@@ -182,10 +184,9 @@ TEST_F(RequestExecutionTest, StalledTransfersEndWithTheFailureMessage) {
         ASSERT_TRUE(inject(fault));
         StatusRecorder status;
         EXPECT_FALSE(client.performGet(homeUrl()));
-        ASSERT_EQ(status.lines().size(), 2u);
+        ASSERT_EQ(status.lines().size(), 1u);
         EXPECT_EQ(status.lines()[0].message, "Could not connect to twitter.");
         EXPECT_EQ(status.lines()[0].value, std::to_string(CURLE_OPERATION_TIMEDOUT));
-        EXPECT_EQ(status.lines()[1].message, "Error buffer");
     }
     EXPECT_TRUE(client.performGet(homeUrl()));
 }
@@ -334,14 +335,15 @@ TEST(RequestTls, RefusedCertificateIsATransferFailure) {
         ApiClient client;
         signAs(client, server, "ann");
 
-        StatusRecorder status;
+        LogCapture log;
         EXPECT_FALSE(client.requestHomeTimeline(5, ""));
-        ASSERT_GE(status.lines().size(), 2u);
-        const StatusRecorder::Line& failure = status.lines()[status.lines().size() - 2];
-        EXPECT_EQ(failure.message, "Could not connect to twitter.");
-        EXPECT_EQ(failure.value, std::to_string(CURLE_PEER_FAILED_VERIFICATION));
-        EXPECT_EQ(status.last(), "Error buffer");
-        EXPECT_FALSE(status.lines().back().value.empty());
+        ASSERT_FALSE(log.userLines().empty());
+        EXPECT_EQ(log.userLines().back(), "ApiClient::performGet: Could not connect to twitter. (" +
+                                              std::to_string(CURLE_PEER_FAILED_VERIFICATION) + ")");
+        std::string error;
+        client.lastCurlErrorText(error);
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(log.wroteQuietly("ApiClient::performGet: Error buffer (" + error + ")"));
         EXPECT_TRUE(loggedRequests(server).empty());
     }
 }
