@@ -92,9 +92,12 @@ bool ApiClient::requestUserTimeline(const std::string& userInfo, std::uint32_t c
         url += "trim_user=1&";
     }
     debugLog("ApiClient", "Receiving timeline...", url, 0);
-    bool result = performGet(url);
-    debugLog("ApiClient", "Received", result ? 1 : 0, 0);
-    return result;
+    // Only a received timeline says so: a failure keeps its own message on the status line.
+    if (!performGet(url)) {
+        return false;
+    }
+    debugLog("ApiClient", "Received", 1, 0);
+    return true;
 }
 
 bool ApiClient::requestUserShow(const std::string& userInfo, bool isUserId) {

@@ -169,6 +169,30 @@ TEST_F(ApiRequestsTest, StatusLineTellsWhatIsLoading) {
     }
 }
 
+TEST_F(ApiRequestsTest, FailedUserTimelineKeepsItsFailureOnTheStatusLine) {
+    const struct {
+        const char* kind;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"status", 500, "Twitter returned: Internal server error."},
+        {"status", 401, "Unauthorized, add or switch user"},
+        {"truncated", 0, "Could not connect to twitter."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SimFault fault;
+        fault.kind = c.kind;
+        fault.status = c.status;
+        fault.path = "/1.1/statuses/user_timeline.json";
+        ASSERT_TRUE(sim().injectFault(fault));
+        StatusRecorder status;
+        EXPECT_FALSE(client.requestUserTimeline("bob", 20, "", false, true, false));
+        EXPECT_EQ(status.last(), c.message);
+        EXPECT_FALSE(status.contains("Received"));
+    }
+}
+
 TEST_F(ApiRequestsTest, RefusedWritesReportTheServicesReason) {
     ASSERT_TRUE(client.postStatus("Only once"));
     ASSERT_TRUE(client.postRetweet(kBobTweet));
