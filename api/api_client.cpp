@@ -115,6 +115,7 @@ void ApiClient::resetCurlHandle() {
 
 void ApiClient::prepareRequest() {
     curl_easy_setopt(m_curl.get(), CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    curl_easy_setopt(m_curl.get(), CURLOPT_FRESH_CONNECT, 0L);
     clearResponseBuffers();
     installCurlCallbacks();
 }
@@ -172,6 +173,13 @@ CURLcode ApiClient::transferSigned(OAuthRequestType type, const std::string& url
         debugLog("ApiClient", "Setting Header", header, 2);
     }
     RequestHeaderList headers(m_curl.get(), header);
+    // libcurl sends a request again, unchanged, when its kept-alive connection turns out
+    // to be closed. A signed write must not go out twice with one nonce, and the first may
+    // have arrived: writes take a fresh connection, which is never resent on. Reads keep
+    // the kept-alive one.
+    if (type != OAuthRequestType::Get) {
+        curl_easy_setopt(m_curl.get(), CURLOPT_FRESH_CONNECT, 1L);
+    }
     switch (type) {
         case OAuthRequestType::Post:
             curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
@@ -232,10 +240,22 @@ bool ApiClient::performPost(const std::string& url, const std::string& body) {
 
     CURLcode result = transferSigned(OAuthRequestType::Post, url, encodedBody, false);
     if (result != CURLE_OK) {
-        debugLog(kName, "ApiClient error", static_cast<std::int32_t>(result), 0);
+        reportBrokenWrite(kName, result);
         return false;
     }
     return judgeWriteStatus(kName);
+}
+
+void ApiClient::reportBrokenWrite(const char* logName, CURLcode result) {
+    long sent = 0;
+    curl_easy_getinfo(m_curl.get(), CURLINFO_REQUEST_SIZE, &sent);
+    if (sent > 0) {
+        // The service may have carried the write out; only reading again tells.
+        debugLog(logName, "No answer from twitter, the outcome is unknown",
+                 static_cast<std::int32_t>(result), 0);
+    } else {
+        debugLog(logName, "ApiClient error", static_cast<std::int32_t>(result), 0);
+    }
 }
 
 bool ApiClient::sendDelete(const std::string& url) {
@@ -246,7 +266,7 @@ bool ApiClient::sendDelete(const std::string& url) {
     CURLcode result = transferSigned(OAuthRequestType::Delete, url, "", false);
     // Logged under the POST name on purpose: the user sees one name for every write.
     if (result != CURLE_OK) {
-        debugLog("ApiClient::performPost", "ApiClient error", static_cast<std::int32_t>(result), 0);
+        reportBrokenWrite("ApiClient::performPost", result);
         return false;
     }
     return judgeWriteStatus("ApiClient::performPost");

@@ -28,7 +28,9 @@ public:
     void storeTwitterUsername(const std::string& name);
 
     // Request execution. A GET is true only for status 200, a POST or DELETE only for
-    // a 2xx status; every refusal is reported on the status line.
+    // a 2xx status; every refusal is reported on the status line. A POST or DELETE goes out
+    // on a fresh connection and is never resent; when its answer does not come, the status
+    // line says that its outcome is unknown.
     bool performGet(const std::string& url);
     bool performPost(const std::string& url, const std::string& body);
     bool sendDelete(const std::string& url);
@@ -96,6 +98,8 @@ protected:
 
     // The outcome of a POST or DELETE whose transfer completed.
     bool judgeWriteStatus(const char* logName);
+    // A write whose transfer broke: refused before it went out, or its outcome unknown.
+    void reportBrokenWrite(const char* logName, CURLcode result);
 
     static void makeUserUrl(std::string& out, const std::string& base, const std::string& userInfo,
                             bool isUserId);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "diag/debug_log.h"
@@ -152,26 +153,58 @@ TEST_F(RequestExecutionTest, BrokenTransfersReportTheCurlError) {
     EXPECT_EQ(error, "");
 }
 
-TEST_F(RequestExecutionTest, BrokenPostReportsTheResultCode) {
+TEST_F(RequestExecutionTest, WriteWithoutAnswerHasAnUnknownOutcome) {
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+        const char* path;
+    } cases[] = {
+        {"post", [this] { return client.postStatus("lost"); }, "/1.1/statuses/update.json"},
+        {"unfollow", [this] { return client.unfollowUser("bob", false); },
+         "/1.1/friendships/destroy.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimFault fault;
+        fault.kind = "close";
+        fault.path = c.path;
+        ASSERT_TRUE(sim().injectFault(fault));
+        StatusRecorder status;
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(status.last(), "No answer from twitter, the outcome is unknown");
+        EXPECT_EQ(status.lines().back().value, std::to_string(CURLE_GOT_NOTHING));
+    }
+}
+
+TEST_F(RequestExecutionTest, WriteIsNeverResentOnAClosedKeptAliveConnection) {
+    // A read leaves a kept-alive connection behind; the service then closes the
+    // connection that carries the write without answering.
+    ASSERT_TRUE(client.performGet(homeUrl()));
     SimFault fault;
     fault.kind = "close";
     fault.path = "/1.1/statuses/update.json";
     ASSERT_TRUE(sim().injectFault(fault));
-    StatusRecorder status;
-    EXPECT_FALSE(client.postStatus("lost"));
-    EXPECT_EQ(status.last(), "ApiClient error");
-    EXPECT_EQ(status.lines().back().value, std::to_string(CURLE_GOT_NOTHING));
-}
+    EXPECT_FALSE(client.postStatus("Sent once"));
 
-TEST_F(RequestExecutionTest, BrokenUnfollowSaysWhatFailed) {
-    SimFault fault;
-    fault.kind = "close";
-    fault.path = "/1.1/friendships/destroy.json";
-    ASSERT_TRUE(sim().injectFault(fault));
-    StatusRecorder status;
-    EXPECT_FALSE(client.unfollowUser("bob", false));
-    EXPECT_EQ(status.last(), "ApiClient error");
-    EXPECT_EQ(status.lines().back().value, std::to_string(CURLE_GOT_NOTHING));
+    std::vector<LoggedRequest> requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_NE(requests[1].connection, requests[0].connection);
+
+    // The next write goes out once, on a connection of its own, and is carried out.
+    ASSERT_TRUE(client.postStatus("Sent once"));
+    requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE(requests[2].connection, requests[1].connection);
+    EXPECT_NE(requests[2].connection, requests[0].connection);
+    EXPECT_EQ(sim().worldState()["posted"].Size(), 1u);
+
+    // Reads go on sharing one connection.
+    ASSERT_TRUE(client.performGet(homeUrl()));
+    ASSERT_TRUE(client.performGet(homeUrl()));
+    requests = loggedRequests(sim());
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[4].connection, requests[3].connection);
 }
 
 TEST_F(RequestExecutionTest, StalledTransfersEndWithTheFailureMessage) {
@@ -344,6 +377,11 @@ TEST(RequestTls, RefusedCertificateIsATransferFailure) {
         client.lastCurlErrorText(error);
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(log.wroteQuietly("ApiClient::performGet: Error buffer (" + error + ")"));
+
+        // A write refused before it went out is no unknown outcome.
+        EXPECT_FALSE(client.postStatus("never sent"));
+        EXPECT_EQ(log.userLines().back(), "ApiClient::performPost: ApiClient error (" +
+                                              std::to_string(CURLE_PEER_FAILED_VERIFICATION) + ")");
         EXPECT_TRUE(loggedRequests(server).empty());
     }
 }

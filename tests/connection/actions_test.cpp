@@ -138,7 +138,10 @@ TEST_F(ActionTest, FailedUnfollowSaysWhatFailed) {
         EXPECT_FALSE(unfollow("bob"));
 
         EXPECT_GT(log.userLines().size(), shownBefore);
-        EXPECT_EQ(log.lastUserLine().rfind("ApiClient::performPost: ApiClient error (", 0), 0u)
+        EXPECT_EQ(
+            log.lastUserLine().rfind(
+                "ApiClient::performPost: No answer from twitter, the outcome is unknown (", 0),
+            0u)
             << log.lastUserLine();
     }
 }
