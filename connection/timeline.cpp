@@ -1,5 +1,7 @@
 // Page fetches and the paging position of the connection.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "connection/twitter.h"
 #include "diag/debug_log.h"
@@ -100,27 +102,42 @@ bool Twitter::storePage(bool requested, std::uint32_t count, std::int32_t direct
     return false;
 }
 
+bool Twitter::pageByIdentifier(std::int32_t direction, const PageFetch& fetch) {
+    // A fetch that fails leaves the position where it was, so that the same button asks
+    // for the same page again.
+    const std::optional<std::size_t> position = m_pagingPosition;
+    if (fetch(getID(direction))) {
+        return true;
+    }
+    m_pagingPosition = position;
+    return false;
+}
+
 bool Twitter::getHomeTimeLine(std::uint32_t count, std::int32_t direction) {
     setProgress(0, 6);
-    const std::string maxId = getID(direction);
-    return storePage(requestHomeTimeline(count, maxId), count, direction);
+    return pageByIdentifier(direction, [&](const std::string& maxId) {
+        return storePage(requestHomeTimeline(count, maxId), count, direction);
+    });
 }
 
 bool Twitter::getMentionsTimeLine(std::uint32_t count, std::int32_t direction) {
     setProgress(0, 6);
-    const std::string maxId = getID(direction);
-    return storePage(requestMentions(count, maxId), count, direction);
+    return pageByIdentifier(direction, [&](const std::string& maxId) {
+        return storePage(requestMentions(count, maxId), count, direction);
+    });
 }
 
 bool Twitter::getSearchTimeLine(const std::string& query, std::uint32_t count,
                                 std::int32_t direction) {
     setProgress(0, 6);
-    const std::string maxId = getID(direction);
-    return storePage(requestTweetSearch(query, count, maxId), count, direction);
+    return pageByIdentifier(direction, [&](const std::string& maxId) {
+        return storePage(requestTweetSearch(query, count, maxId), count, direction);
+    });
 }
 
 bool Twitter::getUserSearchTimeLine(const std::string& query, std::uint32_t count,
                                     std::int32_t direction) {
+    const std::int32_t page = m_userSearchPage;
     if (direction == kNextPage) {
         ++m_userSearchPage;
     } else if (direction == kFirstPage) {
@@ -130,7 +147,11 @@ bool Twitter::getUserSearchTimeLine(const std::string& query, std::uint32_t coun
     }
     setProgress(0, 6);
     // The page number alone pages the user search; the other kinds' list stays.
-    return storePage(requestUserSearch(query, count, m_userSearchPage), count, kReload);
+    if (storePage(requestUserSearch(query, count, m_userSearchPage), count, kReload)) {
+        return true;
+    }
+    m_userSearchPage = page;
+    return false;
 }
 
 bool Twitter::getUserTimeLine(const std::string& screenName, std::uint32_t count,
@@ -152,23 +173,24 @@ bool Twitter::getUserTimeLine(const std::string& screenName, std::uint32_t count
     }
     m_userDocument = std::move(user);
 
-    const std::string maxId = getID(direction);
-    if (!requestUserTimeline(screenName, count, maxId, false, true, false)) {
-        getTimeLine();
-        return false;
-    }
-    const std::string text = processTimeLine();
-    debugLog("Twitter::timelineUserGet", "userTimeline loaded", "", 2);
-    if (text.empty()) {
-        debugLog("Twitter::timelineUserGet", "userTimeline empty", "", 2);
-        return false;
-    }
-    std::unique_ptr<JSONData> page = parseResponse(text);
-    if (!page) {
-        return false;
-    }
-    m_pageDocument = std::move(page);
-    setDirectionIDs(text, direction);
-    setProgress(3, 6);
-    return true;
+    return pageByIdentifier(direction, [&](const std::string& maxId) {
+        if (!requestUserTimeline(screenName, count, maxId, false, true, false)) {
+            getTimeLine();
+            return false;
+        }
+        const std::string text = processTimeLine();
+        debugLog("Twitter::timelineUserGet", "userTimeline loaded", "", 2);
+        if (text.empty()) {
+            debugLog("Twitter::timelineUserGet", "userTimeline empty", "", 2);
+            return false;
+        }
+        std::unique_ptr<JSONData> page = parseResponse(text);
+        if (!page) {
+            return false;
+        }
+        m_pageDocument = std::move(page);
+        setDirectionIDs(text, direction);
+        setProgress(3, 6);
+        return true;
+    });
 }

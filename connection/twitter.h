@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ public:
     const std::string& accountName() const { return m_accountName; }
 
     // Page fetches. Direction: 2 first page, 1 next (older), −1 previous (newer), anything
-    // else reload. True when a page was fetched and stored.
+    // else reload. True when a page was fetched and stored; a fetch that fails leaves the
+    // paging position and the user-search page as they were.
     bool getHomeTimeLine(std::uint32_t count, std::int32_t direction);
     bool getMentionsTimeLine(std::uint32_t count, std::int32_t direction);
     bool getSearchTimeLine(const std::string& query, std::uint32_t count, std::int32_t direction);
@@ -60,6 +62,10 @@ public:
     std::int32_t userSearchPage() const { return m_userSearchPage; }
 
 private:
+    // Fetches and stores one page given the max_id it is asked for; true when it was stored.
+    using PageFetch = std::function<bool(const std::string& maxId)>;
+    // Moves the paging position by the direction for the fetch, and back when it fails.
+    bool pageByIdentifier(std::int32_t direction, const PageFetch& fetch);
     // The end of a page fetch: stores the page when the request succeeded, else says why not.
     bool storePage(bool requested, std::uint32_t count, std::int32_t direction);
     // Parses a response; nullptr (and the parser's message on the status line) when the

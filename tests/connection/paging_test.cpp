@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "connection/page_functions.h"
@@ -108,7 +110,7 @@ TEST_F(PagingTest, EmptyFirstPageKeepsTheListOfTheTimelineBefore) {
     EXPECT_EQ(lastApiRequest().value("max_id"), page1);
 }
 
-TEST_F(PagingTest, FailedNextMovesThePositionButKeepsThePage) {
+TEST_F(PagingTest, FailedNextKeepsThePageAndTheListAndIsRetried) {
     home(kFirst);
     const std::string page1 = lastId();
     const std::string firstTweet = text(getTweetIDString(0));
@@ -122,15 +124,92 @@ TEST_F(PagingTest, FailedNextMovesThePositionButKeepsThePage) {
     EXPECT_TRUE(log.wroteQuietly("Twitter::getTimeLine: Error loading timeline ()"));
     EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1}));
-    EXPECT_EQ(twitter().pagingPosition(), 1u);
+    EXPECT_EQ(twitter().pagingPosition(), 0u);
 
-    // Reload fetches the page the failed Next asked for; a Next from the last element
-    // moves past the end, to the first page.
-    EXPECT_EQ(home(kReload), page1);
-    EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1}));
-    EXPECT_EQ(home(kNext), "-");
-    EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page1}));
+    // Next again asks for the same page, and this time gets it.
+    EXPECT_EQ(home(kNext), page1);
+    EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, lastId()}));
+    EXPECT_EQ(twitter().pagingPosition(), 1u);
 }
+
+// One kind of page: how it is fetched and the path of its page request.
+struct PageKind {
+    const char* name;
+    const char* path;
+    std::function<bool(std::int32_t direction)> fetch;
+};
+
+constexpr std::uint32_t kSmallPage = 2;
+
+void PrintTo(const PageKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+const PageKind kPageKinds[] = {
+    {"Home", "/1.1/statuses/home_timeline.json",
+     [](std::int32_t d) { return getHomeTimeLine(kSmallPage, d); }},
+    {"Mentions", "/1.1/statuses/mentions_timeline.json",
+     [](std::int32_t d) { return getMentionsTimeLine(kSmallPage, d); }},
+    {"Search", "/1.1/search/tweets.json",
+     [](std::int32_t d) { return getSearchTimeLine("from:bob", kSmallPage, d); }},
+    {"UserSearch", "/1.1/users/search.json",
+     [](std::int32_t d) { return getUserSearchTimeLine("a", 1, d); }},
+    {"UserTimeline", "/1.1/statuses/user_timeline.json",
+     [](std::int32_t d) { return getUserTimeLine("bob", kSmallPage, d); }},
+};
+
+struct Press {
+    const char* name;
+    std::int32_t direction;
+};
+
+void PrintTo(const Press& press, std::ostream* out) {
+    *out << press.name;
+}
+
+const Press kPresses[] = {{"First", kFirst}, {"Next", kNext}, {"Pred", kPred}, {"Reload", kReload}};
+
+class FailedFetchTest : public SignedInTest,
+                        public ::testing::WithParamInterface<std::tuple<PageKind, Press>> {};
+
+TEST_P(FailedFetchTest, LeavesThePositionSoThatTheSameButtonRetriesTheSamePage) {
+    const PageKind& kind = std::get<0>(GetParam());
+    const std::int32_t direction = std::get<1>(GetParam()).direction;
+    // Three pages in, so that a position moved by the failure shows in the retry.
+    ASSERT_TRUE(kind.fetch(kFirst));
+    ASSERT_TRUE(kind.fetch(kNext));
+    ASSERT_TRUE(kind.fetch(kNext));
+    const Ids ids = twitter().pagingIds();
+    const std::optional<std::size_t> position = twitter().pagingPosition();
+    const std::int32_t userSearchPage = twitter().userSearchPage();
+    const std::string firstTweet = text(getTweetIDString(0));
+
+    SimFault fault;
+    fault.kind = "status";
+    fault.path = kind.path;
+    fault.status = 503;
+    ASSERT_TRUE(sim().injectFault(fault));
+    EXPECT_FALSE(kind.fetch(direction));
+    const ReceivedRequest failed = lastApiRequest();
+    ASSERT_EQ(failed.path, kind.path);
+    EXPECT_EQ(twitter().pagingIds(), ids);
+    EXPECT_EQ(twitter().pagingPosition(), position);
+    EXPECT_EQ(twitter().userSearchPage(), userSearchPage);
+    EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
+
+    EXPECT_TRUE(kind.fetch(direction));
+    const ReceivedRequest retried = lastApiRequest();
+    EXPECT_EQ(retried.path, kind.path);
+    EXPECT_EQ(retried.query, failed.query);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindAndButton, FailedFetchTest,
+                         ::testing::Combine(::testing::ValuesIn(kPageKinds),
+                                            ::testing::ValuesIn(kPresses)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_F(PagingTest, UserSearchPagesByNumberAndLeavesTheListAlone) {
     home(kFirst);
