@@ -166,9 +166,9 @@ unsigned ApiClient::responseStatus() const {
 }
 
 CURLcode ApiClient::transferSigned(OAuthRequestType type, const std::string& url,
-                                   const std::string& body, bool logHeader) {
+                                   const std::string& body, bool logHeader, bool signBody) {
     std::string header;
-    m_auth.getOAuthHeader(type, url, body, header, m_timeOffset, false);
+    m_auth.getOAuthHeader(type, url, signBody ? body : std::string(), header, m_timeOffset, false);
     if (logHeader && !header.empty()) {
         debugLog("ApiClient", "Setting Header", header, 2);
     }

@@ -84,9 +84,10 @@ protected:
     void setTransferTarget(const std::string& url);
     void setPostBody(const std::string& body);
     // Signs the request, sets its method (a POST or DELETE sends the body as its form) and
-    // performs it; the header list lives only for the transfer.
+    // performs it; the header list lives only for the transfer. With signBody false the form
+    // stays out of the signature, and so out of the header, which carries what it signs.
     CURLcode transferSigned(OAuthRequestType type, const std::string& url, const std::string& body,
-                            bool logHeader);
+                            bool logHeader, bool signBody = true);
     unsigned responseStatus() const;
     // A signed request needs the application's credentials; says so when they are missing.
     bool consumerCredentialsPresent(const char* logName) const;

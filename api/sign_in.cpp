@@ -139,7 +139,9 @@ bool ApiClient::oAuthHandlePIN(const std::string& authorizeUrl) {
                        "&session[username_or_email]=" + userName + "&session[password]=" + password;
 
     // Posted as it stands: the password is encoded already, the rest goes as the page had it.
-    if (transferSigned(OAuthRequestType::Post, authorizeUrl, body, false) != CURLE_OK) {
+    // The login page checks no signature; signing the form would copy it, password and all,
+    // into the Authorization header, where servers and proxies log it.
+    if (transferSigned(OAuthRequestType::Post, authorizeUrl, body, false, false) != CURLE_OK) {
         return false;
     }
 

@@ -137,6 +137,20 @@ TEST_F(SignInTest, StepsGoToTheWebHostWithTheirMethods) {
     EXPECT_EQ(oauthParameter(requests[0].authorization, "oauth_verifier"), "");
 }
 
+TEST_F(SignInTest, LoginFormCarriesItsValuesInTheBodyOnly) {
+    scripted_pwd_dialog::queueAnswer("ann", "correct horse");
+    ASSERT_TRUE(signIn());
+    const LoggedRequest form = loginForm();
+    EXPECT_NE(form.body.find("&session[password]=correct%20horse"), std::string::npos);
+    ASSERT_FALSE(form.authorization.empty());
+    for (const auto& [name, value] : form.headers) {
+        for (const char* formPart :
+             {"correct", "horse", "session", "authenticity_token", "redirect_after_login", "ann"}) {
+            EXPECT_EQ(value.find(formPart), std::string::npos) << name << ": " << value;
+        }
+    }
+}
+
 TEST_F(SignInTest, StoredUserNameIsShownFixedAndPosted) {
     client.storeTwitterUsername("ann");
     scripted_pwd_dialog::queueAnswer("someone-else", "correct horse");

@@ -58,9 +58,12 @@ std::vector<LoggedRequest> loggedRequests(SimServer& sim) {
         auto headers = entry.FindMember("headers");
         if (headers != entry.MemberEnd() && headers->value.IsArray()) {
             for (const rapidjson::Value& header : headers->value.GetArray()) {
-                if (header.IsArray() && header.Size() == 2 && header[0].IsString() &&
-                    header[1].IsString() &&
-                    strcasecmp(header[0].GetString(), "Authorization") == 0) {
+                if (!header.IsArray() || header.Size() != 2 || !header[0].IsString() ||
+                    !header[1].IsString()) {
+                    continue;
+                }
+                request.headers.emplace_back(header[0].GetString(), header[1].GetString());
+                if (strcasecmp(header[0].GetString(), "Authorization") == 0) {
                     request.authorization = header[1].GetString();
                 }
             }

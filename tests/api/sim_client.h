@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/api_client.h"
@@ -13,6 +14,7 @@ struct LoggedRequest {
     std::string query;
     std::string body;
     std::string authorization;  // the Authorization header, empty when none was sent
+    std::vector<std::pair<std::string, std::string>> headers;  // every header, as sent
     bool signatureChecked = false;
     bool signatureOk = false;
     std::string verdict;  // the service's reason when the signature was refused
