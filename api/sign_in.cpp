@@ -7,6 +7,7 @@
 #include "api/user_pwd_dialog.h"
 #include "diag/debug_log.h"
 #include "oauth/encoding.h"
+#include "text/charset.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ void ApiClient::askUserPwd() {
     const char* name = getDlgUserName();
     const char* password = getDlgPassword();
     m_accountName = name != nullptr ? name : "";
-    m_accountPassword = password != nullptr ? password : "";
+    // The dialog speaks the system character set; the service reads the form as UTF-8.
+    convertString(m_accountPassword, password != nullptr ? password : "", false);
 
     // The password goes into a form body; it is kept only in its encoded form.
     std::unique_ptr<char, CurlFree> encoded(curl_easy_escape(
@@ -132,7 +134,10 @@ bool ApiClient::oAuthHandlePIN(const std::string& authorizeUrl) {
     // The login form. The user name is asked for first: when it is missing, the dialog
     // that supplies it supplies the password as well.
     prepareRequest();
-    std::string userName = urlencode(getTwitterUsername());
+    // The name stays in the system character set for the account store; the form gets UTF-8.
+    std::string userName;
+    convertString(userName, getTwitterUsername(), false);
+    userName = urlencode(userName);
     std::string password = getTwitterPassword();
     std::string body = "authenticity_token=" + authenticityToken +
                        "&redirect_after_login=" + authorizeUrl + "&oauth_token=" + oauthToken +

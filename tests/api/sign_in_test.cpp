@@ -7,6 +7,7 @@
 #include "tests/api/exposed_api_client.h"
 #include "tests/api/sim_client.h"
 #include "tests/api/status_recorder.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scripted_pwd_dialog.h"
 
 namespace {
@@ -149,6 +150,25 @@ TEST_F(SignInTest, LoginFormCarriesItsValuesInTheBodyOnly) {
             EXPECT_EQ(value.find(formPart), std::string::npos) << name << ": " << value;
         }
     }
+}
+
+TEST_F(SignInTest, FieldsInTheSystemCharacterSetArePostedAsUtf8) {
+    ScopedEnvironmentVariable charset("Charset", nullptr);  // ISO-8859-1
+    scripted_pwd_dialog::queueAnswer("chloe", "chlo\xE9-pass");
+    ASSERT_TRUE(signIn());
+    EXPECT_TRUE(issuedTo("chloe"));
+    EXPECT_NE(loginForm().body.find("&session[password]=chlo%C3%A9-pass"), std::string::npos);
+
+    // A name outside ASCII: posted as UTF-8, kept as typed for the account store.
+    ASSERT_TRUE(sim().reset());
+    ExposedApiClient other;
+    signAs(other, sim(), "");
+    scripted_pwd_dialog::queueAnswer("Zo\xEB", "secret");
+    std::string authorizeUrl;
+    ASSERT_TRUE(other.fetchRequestToken(authorizeUrl));
+    EXPECT_FALSE(other.oAuthHandlePIN(authorizeUrl));
+    EXPECT_NE(loginForm().body.find("&session[username_or_email]=Zo%C3%AB&"), std::string::npos);
+    EXPECT_EQ(other.getTwitterUsername(), "Zo\xEB");
 }
 
 TEST_F(SignInTest, StoredUserNameIsShownFixedAndPosted) {

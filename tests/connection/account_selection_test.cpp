@@ -70,7 +70,8 @@ TEST_F(AccountSelectionTest, NoLogLineCarriesASecret) {
     log.record([] {
         ASSERT_TRUE(loadUsers());
         ASSERT_TRUE(selectUser("ann"));
-        scripted_pwd_dialog::queueAnswer("chloe", "chloé-pass");
+        // The dialog gives the system character set (ISO-8859-1 here).
+        scripted_pwd_dialog::queueAnswer("chloe", "chlo\xE9-pass");
         ASSERT_TRUE(selectUser(""));
     });
     ASSERT_GT(log.lines().size(), 20u);
@@ -78,8 +79,9 @@ TEST_F(AccountSelectionTest, NoLogLineCarriesASecret) {
     const SimAccount ann = sim().account("ann");
     const SimAccount chloe = sim().account("chloe");
     for (const std::string& line : log.lines()) {
-        for (const std::string& secret : {ann.tokenSecret, chloe.tokenSecret, chloe.password,
-                                          std::string("chlo%C3%A9-pass"), sim().consumerSecret()}) {
+        for (const std::string& secret :
+             {ann.tokenSecret, chloe.tokenSecret, chloe.password, std::string("chlo\xE9-pass"),
+              std::string("chlo%C3%A9-pass"), sim().consumerSecret()}) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
     }
@@ -129,7 +131,7 @@ TEST_F(AccountSelectionTest, NamedAccountWithoutKeysSignsInUnderThatNameAndKeeps
     writeAccountFile(bob);
     ASSERT_TRUE(loadUsers());
 
-    scripted_pwd_dialog::queueAnswer("typed-but-fixed", "chloé-pass");
+    scripted_pwd_dialog::queueAnswer("typed-but-fixed", "chlo\xE9-pass");
     EXPECT_TRUE(selectUser("chloe"));
 
     EXPECT_EQ(scripted_pwd_dialog::preparedNames(), std::vector<std::string>{"chloe"});
