@@ -193,6 +193,8 @@ bool ApiClient::getImage(const ImageRecord& record) {
     clearResponseBuffers();
     installCurlCallbacks();
     curl_easy_setopt(m_curl.get(), CURLOPT_HTTPGET, 1L);
+    // Only over verified TLS: a picture swapped on the way would be decoded as it came.
+    curl_easy_setopt(m_curl.get(), CURLOPT_PROTOCOLS_STR, "https");
     setTransferTarget(url);
 
     CURLcode result = curl_easy_perform(m_curl.get());

@@ -150,7 +150,8 @@ const char* JSONData::getUserScreename(std::uint32_t i) const {
 
 const char* JSONData::getUserImageURL(std::uint32_t i) const {
     logCall("getUserImageURL", i);
-    const char* address = textOf(member(getUserBase(i), "profile_image_url"));
+    // The https twin, so that no one on the path can swap the picture that is decoded.
+    const char* address = textOf(member(getUserBase(i), "profile_image_url_https"));
     if (address == nullptr) {
         debugLog("JSONData", "profile_image_url not found", "", 0);
     }
@@ -364,7 +365,7 @@ bool JSONData::fillImage(std::uint32_t i, std::uint32_t n, ImageRecord& record) 
         debugLog("JSONData::fillImage", "Check for index", asLogValue(n), 2);
         if (photo == n) {
             debugLog("JSONData::fillImage", "Filling struct", type, 2);
-            const char* address = textOf(member(item, "media_url"));
+            const char* address = textOf(member(item, "media_url_https"));
             if (address == nullptr) {
                 return false;
             }

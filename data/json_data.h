@@ -34,6 +34,7 @@ public:
     const Value* getUserBase(std::uint32_t i) const;
 
     const char* getUserScreename(std::uint32_t i) const;
+    // The https address of the user's picture ("profile_image_url_https").
     const char* getUserImageURL(std::uint32_t i) const;
     bool getUserBool(std::uint32_t i, std::string_view name) const;
     std::int32_t getUserInt(std::uint32_t i, std::string_view name) const;
@@ -67,8 +68,9 @@ public:
     std::int32_t getLinkStart(std::uint32_t i, std::uint32_t j) const;
     std::int32_t getLinkEnd(std::uint32_t i, std::uint32_t j) const;
 
-    // Puts the address of photo n of tweet i (videos and animations not counted) into the
-    // record; false and the record untouched when there is no such photo.
+    // Puts the https address of photo n of tweet i ("media_url_https"; videos and animations
+    // not counted) into the record; false and the record untouched when there is no such
+    // photo.
     bool fillImage(std::uint32_t i, std::uint32_t n, ImageRecord& record) const;
 
 private:

@@ -149,6 +149,18 @@ TEST_F(ImageDownloadTest, FailedDownloadWritesNothingAndTextRequestsGoOn) {
     EXPECT_TRUE(requests[0].signatureOk) << requests[0].verdict;
 }
 
+TEST_F(ImageDownloadTest, PlainHttpAddressIsNeverFetched) {
+    // The service serves the picture over plain http too; the program does not ask.
+    std::string address = profilePicture("ann");
+    ASSERT_EQ(address.rfind("https://", 0), 0u);
+    address.replace(0, 5, "http");
+    ASSERT_TRUE(sim().clearLog());
+    ImageRecord record(address, false, cachePrefix());
+    EXPECT_FALSE(client.getImage(record));
+    EXPECT_TRUE(fs::is_empty(cacheDir));
+    EXPECT_TRUE(loggedRequests(sim()).empty());
+}
+
 TEST_F(ImageDownloadTest, ConnectionSurvivesThePictureReset) {
     std::string address = profilePicture("ann");
     ImageRecord record(address, false, cachePrefix());

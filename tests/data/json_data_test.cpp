@@ -15,7 +15,8 @@ constexpr const char* kTimeline = R"([
   {"created_at": "Mon Jan 01 10:00:00 +0000 2024", "id_str": "100", "full_text": "RT @olga: original",
    "retweeted": true,
    "user": {"name": "Rita Retweeter", "screen_name": "rita", "profile_image_url": "http://p/rita_normal.png",
-            "following": false, "friends_count": 3},
+            "profile_image_url_https": "https://p/rita_normal.png", "following": false,
+            "friends_count": 3},
    "retweeted_status": {"created_at": "Sun Dec 31 09:00:00 +0000 2023", "id_str": "90",
                         "full_text": "original text",
                         "user": {"name": "Olga Original", "screen_name": "olga"}}},
@@ -121,13 +122,22 @@ TEST(JsonDataTweets, DocumentWithoutTweetListHoldsNoTweets) {
     }
 }
 
+TEST(JsonDataTweets, PictureWithoutAnHttpsTwinIsNotFound) {
+    LogCapture log;
+    const JSONData data(
+        R"([{"user": {"screen_name": "old", "profile_image_url": "http://p/old_normal.png"}}])");
+    EXPECT_EQ(data.getUserImageURL(0), nullptr);
+    EXPECT_TRUE(log.showedUser("JSONData: profile_image_url not found ()"));
+}
+
 TEST(JsonDataTweets, RetweetInTimelineReadsBothTweets) {
     const JSONData data(kTimeline);
     EXPECT_EQ(data.getTweetCount(), 2u);
     // The user accessors read the retweeting user, the text and date the retweeted tweet,
     // the identifier the retweet itself.
     EXPECT_STREQ(data.getUserScreename(0), "rita");
-    EXPECT_STREQ(data.getUserImageURL(0), "http://p/rita_normal.png");
+    // Pictures come from the https twin of the address.
+    EXPECT_STREQ(data.getUserImageURL(0), "https://p/rita_normal.png");
     EXPECT_STREQ(data.getTweetText(0), "original text");
     EXPECT_STREQ(data.getTweetDate(0), "Sun Dec 31 09:00:00 +0000 2023");
     EXPECT_STREQ(data.getTweetIDString(0), "100");
@@ -311,30 +321,32 @@ TEST(JsonDataLinks, RetweetLinksComeFromTheRetweetedTweet) {
 
 TEST(JsonDataPhotos, OnlyPhotosAreCountedAndExtendedEntitiesWin) {
     const JSONData data(R"([{
-      "entities": {"media": [{"type": "photo", "media_url": "http://m/short.jpg"}]},
+      "entities": {"media": [{"type": "photo", "media_url_https": "https://m/short.jpg"}]},
       "extended_entities": {"media": [
-        {"type": "video", "media_url": "http://m/video.jpg"},
-        {"type": "photo", "media_url": "http://m/first.jpg"},
-        {"type": "animated_gif", "media_url": "http://m/gif.jpg"},
-        {"type": "photo", "media_url": "http://m/second.jpg"}]}},
-      {"entities": {"media": [{"type": "photo", "media_url": "http://m/plain.jpg"}]}},
+        {"type": "video", "media_url_https": "https://m/video.jpg"},
+        {"type": "photo", "media_url": "http://m/first.jpg", "media_url_https": "https://m/first.jpg"},
+        {"type": "animated_gif", "media_url_https": "https://m/gif.jpg"},
+        {"type": "photo", "media_url_https": "https://m/second.jpg"}]}},
+      {"entities": {"media": [{"type": "photo", "media_url_https": "https://m/plain.jpg"}]}},
       {"entities": {"urls": []}},
-      {"entities": {"media": [{"type": "photo"}, {"type": 5}, "photo", {"type": "photo", "media_url": 1}]}}
+      {"entities": {"media": [{"type": "photo"}, {"type": 5}, "photo", {"type": "photo", "media_url_https": 1}]}},
+      {"entities": {"media": [{"type": "photo", "media_url": "http://m/only-plain.jpg"}]}}
     ])");
     struct Case {
         std::uint32_t tweet, photo;
         const char* address;  // nullptr: none found
     };
     const Case cases[] = {
-        {0, 0, "http://m/first.jpg"},
-        {0, 1, "http://m/second.jpg"},
+        {0, 0, "https://m/first.jpg"},
+        {0, 1, "https://m/second.jpg"},
         {0, 2, nullptr},
-        {1, 0, "http://m/plain.jpg"},
+        {1, 0, "https://m/plain.jpg"},
         {1, 1, nullptr},
         {2, 0, nullptr},
         {3, 0, nullptr},
         {3, 1, nullptr},
-        {4, 0, nullptr},
+        {4, 0, nullptr},  // no https twin: the plain address is never taken
+        {5, 0, nullptr},
     };
     for (const Case& c : cases) {
         ImageRecord record("before", true, "t:");
