@@ -1,11 +1,14 @@
 #include "data/user_container.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "diag/debug_log.h"
 
@@ -75,11 +78,49 @@ void syncDirectory(const std::string& fileName) {
     }
 }
 
+std::string baseNameOf(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// A save writes "<file>.part-" and six characters of mkostemp's choosing beside the file.
+constexpr std::string_view kTemporaryInfix = ".part-";
+constexpr std::size_t kTemporaryRandomLength = 6;
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+// Removes the temporary files that saves which never finished (a crash, a kill) left
+// beside the file: each may hold every token secret. Only regular files of this user with
+// exactly the temporary name are touched; links are not followed.
+void removeStaleTemporaries(const std::string& fileName) {
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(directoryOf(fileName).c_str()));
+    if (!directory) {
+        return;
+    }
+    const std::string prefix = baseNameOf(fileName) + std::string(kTemporaryInfix);
+    const int directoryFd = ::dirfd(directory.get());
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + kTemporaryRandomLength ||
+            name.substr(0, prefix.size()) != prefix) {
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(directoryFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == ::getuid() &&
+            ::unlinkat(directoryFd, entry->d_name, 0) == 0) {
+            debugLog("UserContainer", "Removed unfinished save", name, 1);
+        }
+    }
+}
+
 // Writes the contents to a private temporary file beside the target, flushes it to the
 // disk and renames it over the target, so the target is either the old or the new file.
 // Token secrets live in this file: it is readable by its owner only, whatever the umask.
 bool replaceFileDurably(const std::string& fileName, const std::string& contents) {
-    std::string tempName = fileName + ".XXXXXX";
+    std::string tempName = fileName + std::string(kTemporaryInfix) + "XXXXXX";
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -106,6 +147,7 @@ bool replaceFileDurably(const std::string& fileName, const std::string& contents
 
 bool UserContainer::load(const std::string& fileName) {
     debugLog("UserContainer", "Loading user...", fileName, 0);
+    removeStaleTemporaries(fileName);
     std::string contents;
     if (!readWholeFile(fileName, contents)) {
         debugLog("UserContainer", "Error loading users", "", 1);
@@ -134,6 +176,7 @@ bool UserContainer::save(const std::string& fileName) const {
         contents.append(name).append(1, ' ').append(keys.tokenKey).append(1, ' ');
         contents.append(keys.tokenSecret).append(1, '\n');
     }
+    removeStaleTemporaries(fileName);
     if (!replaceFileDurably(fileName, contents)) {
         debugLog("UserContainer", "Error saving user", "", 0);
         return false;

@@ -23,6 +23,7 @@ public:
     // Replaces the file with the whole container. Entries with an empty field are left
     // out. The old file stays as it was unless the new one was written completely.
     bool save(const std::string& fileName) const;
+    // Both first remove the temporary files of saves that never finished.
 
     // References to every account name in ascending order, valid until the container changes.
     void getUsers(std::vector<const char*>& names) const;

@@ -1,8 +1,13 @@
 #include "data/user_container.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +231,69 @@ TEST_F(UserContainerTest, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
     // The account stays for this run.
     EXPECT_NE(users.findUser("bob"), nullptr);
+}
+
+TEST_F(UserContainerTest, SaveKilledHalfWayLeavesATemporaryFileThatTheNextLoadRemoves) {
+    const std::string old = "alice k1 s1\n";
+    write(old);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Killed by SIGXFSZ as the secrets are written, as by a crash during the save.
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        UserContainer users;
+        users.storeUser("bob", std::string(4096, 'k'), "secret-of-bob");
+        users.save(keys);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(filesInDir().size(), 2u);
+
+    UserContainer users;
+    EXPECT_TRUE(users.load(keys));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
+    EXPECT_EQ(read(), old);
+}
+
+TEST_F(UserContainerTest, LoadAndSaveRemoveOnlyTheStoresOwnTemporaryFiles) {
+    const std::vector<std::string> others = {
+        "keys.dat.backup",       "keys.dat.part-",        "keys.dat.part-abc",
+        "keys.dat.part-abcdefg", "other.dat.part-abcdef", "keys.dat.XXXXXX",
+    };
+    for (bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "save" : "load");
+        write("alice k1 s1\n");
+        for (const std::string& name : others) {
+            std::ofstream(dir + "/" + name) << "kept";
+        }
+        std::ofstream(dir + "/keys.dat.part-Ab12Cd") << "alice k1 s1\nbob k2 s2\n";
+        std::ofstream(dir + "/keys.dat.part-000000") << "";
+        // A link with the temporary name is left alone, and so is what it points to.
+        fs::create_symlink(dir + "/keys.dat.backup", dir + "/keys.dat.part-linked");
+
+        UserContainer users;
+        LogCapture log;
+        EXPECT_TRUE(saving ? users.save(keys) : users.load(keys));
+        EXPECT_TRUE(
+            log.wroteQuietly("UserContainer: Removed unfinished save (keys.dat.part-Ab12Cd)"));
+
+        std::vector<std::string> expected = others;
+        expected.push_back("keys.dat");
+        expected.push_back("keys.dat.part-linked");
+        std::vector<std::string> left = filesInDir();
+        std::sort(expected.begin(), expected.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, expected);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            fs::remove(entry.path());
+        }
+    }
 }
 
 TEST(UserContainer, GetUsersListsNamesInOrderAndReplacesTheList) {
