@@ -13,8 +13,10 @@ all: test
 deps:
 	./scripts/install-deps
 
-# Debug build under AddressSanitizer and UndefinedBehaviorSanitizer, every test through ctest.
+# Formatting first (scripts/check-format), then a debug build under AddressSanitizer and
+# UndefinedBehaviorSanitizer and every test through ctest.
 test: deps
+	./scripts/check-format
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)

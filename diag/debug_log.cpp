@@ -38,7 +38,9 @@ void debugLog(std::string_view name, std::string_view message, std::int32_t valu
     }
 }
 
-void setLogSink(LogSink sink) { g_logSink = std::move(sink); }
+void setLogSink(LogSink sink) {
+    g_logSink = std::move(sink);
+}
 
 void evaluateDebugArgument(int argc, const char* const* argv) {
     if (argc >= 2 && argv[1] != nullptr && std::strcmp(argv[1], "debug") == 0) {
@@ -46,6 +48,10 @@ void evaluateDebugArgument(int argc, const char* const* argv) {
     }
 }
 
-void setDebugEnabled(bool enabled) { g_debugEnabled = enabled; }
+void setDebugEnabled(bool enabled) {
+    g_debugEnabled = enabled;
+}
 
-bool debugEnabled() { return g_debugEnabled; }
+bool debugEnabled() {
+    return g_debugEnabled;
+}

@@ -105,11 +105,17 @@ void setProgress(std::uint32_t state, std::uint32_t max) {
     }
 }
 
-void setProgressSink(ProgressSink sink) { g_tracker.sink = std::move(sink); }
+void setProgressSink(ProgressSink sink) {
+    g_tracker.sink = std::move(sink);
+}
 
-float progressTotal() { return g_tracker.total; }
+float progressTotal() {
+    return g_tracker.total;
+}
 
-std::size_t progressDepth() { return g_tracker.levelMaxima.size(); }
+std::size_t progressDepth() {
+    return g_tracker.levelMaxima.size();
+}
 
 void resetProgress() {
     ProgressSink sink = std::move(g_tracker.sink);

@@ -14,9 +14,12 @@ namespace {
 
 constexpr std::size_t kMiB = 1 << 20;
 
+// One table; the UTF-8 literal is split before "ber" so that \xBC ends its escape.
+// clang-format off
 const char* const kWords[] = {"the",   "caf\xC3\xA9", "@quillon", "timeline", "https://t.co/x1Yz",
                               "#news", "\xC3\xBC" "ber", "reply",    "tonight",  "thread",
                               "photo", "really",      "good",     "people",   "today"};
+// clang-format on
 
 // Tweet-like text of `size` bytes; with `entityEvery` > 0 a character reference follows every
 // `entityEvery` bytes or so.

@@ -52,9 +52,9 @@ TEST_F(DebugLogTest, LevelsDecideLineAndSink) {
         bool sunk;
     };
     const Case cases[] = {
-        {0, false, false, true}, {0, true, true, true},   {1, true, true, false},
-        {1, false, false, false}, {2, true, true, false}, {-5, true, true, false},
-        {3, true, false, false}, {3, false, false, false},
+        {0, false, false, true},  {0, true, true, true},    {1, true, true, false},
+        {1, false, false, false}, {2, true, true, false},   {-5, true, true, false},
+        {3, true, false, false},  {3, false, false, false},
     };
     for (const Case& c : cases) {
         calls.clear();

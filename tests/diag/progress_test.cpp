@@ -29,7 +29,9 @@ TEST_F(ProgressTest, WorkedExampleWithNestedLevel) {
     setProgress(0, 4);
     setProgress(2, 4);
     setProgress(0, 5);
-    for (std::uint32_t i = 1; i <= 5; ++i) setProgress(i, 5);
+    for (std::uint32_t i = 1; i <= 5; ++i) {
+        setProgress(i, 5);
+    }
     EXPECT_EQ(progressDepth(), 1u);
     setProgress(4, 4);
     EXPECT_EQ(shown, (Shown{0, 50, 50, 55, 60, 65, 70, 75, 100}));
@@ -41,7 +43,9 @@ TEST_F(ProgressTest, SixStepsInSinglePrecision) {
     setProgress(0, 6);
     setProgress(1, 6);
     EXPECT_EQ(shown.back(), 16u);
-    for (std::uint32_t i = 2; i <= 6; ++i) setProgress(i, 6);
+    for (std::uint32_t i = 2; i <= 6; ++i) {
+        setProgress(i, 6);
+    }
     EXPECT_EQ(shown.back(), 99u);
 
     shown.clear();
@@ -61,7 +65,9 @@ TEST_F(ProgressTest, ZeroZeroOpensOnlyInsideALevel) {
     setProgress(0, 0);
     EXPECT_EQ(progressDepth(), 2u);
     // The nested level has six steps worth one outer step.
-    for (std::uint32_t i = 1; i <= 6; ++i) setProgress(i, 0);
+    for (std::uint32_t i = 1; i <= 6; ++i) {
+        setProgress(i, 0);
+    }
     EXPECT_EQ(progressDepth(), 1u);
     EXPECT_EQ(shown.back(), 16u);
 }
