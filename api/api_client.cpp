@@ -1,5 +1,7 @@
 #include "api/api_client.h"
 
+#include <curl/curl.h>
+
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include "api/deployment_settings.h"
 #include "api/http_status.h"
+#include "api/request_header_list.h"
 #include "api/server_date.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
@@ -57,6 +60,7 @@ std::string localTimeText(const std::tm& utc) {
 }  // namespace
 
 ApiClient::ApiClient() {
+    static_assert(kErrorTextSize >= CURL_ERROR_SIZE);
     debugLog("ApiClient", "Initialize...", "", 1);
     clearResponseBuffers();
     m_binaryMode = false;
@@ -165,8 +169,9 @@ unsigned ApiClient::responseStatus() const {
     return static_cast<unsigned>(status);
 }
 
-CURLcode ApiClient::transferSigned(OAuthRequestType type, const std::string& url,
-                                   const std::string& body, bool logHeader, bool signBody) {
+ApiClient::TransferResult ApiClient::transferSigned(OAuthRequestType type, const std::string& url,
+                                                    const std::string& body, bool logHeader,
+                                                    bool signBody) {
     std::string header;
     m_auth.getOAuthHeader(type, url, signBody ? body : std::string(), header, m_timeOffset, false);
     if (logHeader && !header.empty()) {
@@ -205,7 +210,7 @@ bool ApiClient::performGet(const std::string& url) {
         return false;
     }
     prepareRequest();
-    CURLcode result = transferSigned(OAuthRequestType::Get, url, "", true);
+    TransferResult result = transferSigned(OAuthRequestType::Get, url, "", true);
     if (result != CURLE_OK) {
         std::string error;
         lastCurlErrorText(error);
@@ -238,7 +243,7 @@ bool ApiClient::performPost(const std::string& url, const std::string& body) {
         encodedBody = body.substr(0, equals + 1) + urlencode(body.substr(equals + 1));
     }
 
-    CURLcode result = transferSigned(OAuthRequestType::Post, url, encodedBody, false);
+    TransferResult result = transferSigned(OAuthRequestType::Post, url, encodedBody, false);
     if (result != CURLE_OK) {
         reportBrokenWrite(kName, result);
         return false;
@@ -246,7 +251,7 @@ bool ApiClient::performPost(const std::string& url, const std::string& body) {
     return judgeWriteStatus(kName);
 }
 
-void ApiClient::reportBrokenWrite(const char* logName, CURLcode result) {
+void ApiClient::reportBrokenWrite(const char* logName, TransferResult result) {
     long sent = 0;
     curl_easy_getinfo(m_curl.get(), CURLINFO_REQUEST_SIZE, &sent);
     if (sent > 0) {
@@ -263,7 +268,7 @@ bool ApiClient::sendDelete(const std::string& url) {
         return false;
     }
     prepareRequest();
-    CURLcode result = transferSigned(OAuthRequestType::Delete, url, "", false);
+    TransferResult result = transferSigned(OAuthRequestType::Delete, url, "", false);
     // Logged under the POST name on purpose: the user sees one name for every write.
     if (result != CURLE_OK) {
         reportBrokenWrite("ApiClient::performPost", result);
@@ -288,6 +293,7 @@ bool ApiClient::judgeWriteStatus(const char* logName) {
 }
 
 bool ApiClient::performTokenGet(const std::string& url, const std::string& header) {
+    // Logged under the GET name on purpose: to the log's reader it is one more GET.
     constexpr const char* kName = "ApiClient::performGet";
     if (!hasCurlHandle()) {
         return false;

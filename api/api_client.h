@@ -1,11 +1,10 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/curl_handle.h"
@@ -36,6 +35,8 @@ public:
     bool sendDelete(const std::string& url);
     bool performTokenGet(const std::string& url, const std::string& header);
 
+    // Copies of the last response's body and of libcurl's error text of the last failed
+    // transfer; both describe the last request only.
     void lastResponseText(std::string& out) const;
     void lastCurlErrorText(std::string& out);
 
@@ -73,8 +74,20 @@ public:
     static inline std::int32_t bytesExpected = 0;
 
 protected:
+    // The connection class reads the account's name and credentials.
+    std::string m_accountName;
+    oAuth m_auth;
+
+private:
+    // Tests reach the helpers and the received data through this.
+    friend class ApiClientTestPeer;
+
+    // libcurl's result code (CURLcode), 0 for success; an int, so that this header and every
+    // user of the connection need no libcurl header.
+    using TransferResult = int;
+
+    // At least libcurl's CURL_ERROR_SIZE (checked where libcurl is included).
     static constexpr std::size_t kErrorTextSize = 1024;
-    static_assert(kErrorTextSize >= CURL_ERROR_SIZE);
 
     void prepareRequest();
     void clearResponseBuffers();
@@ -86,8 +99,8 @@ protected:
     // Signs the request, sets its method (a POST or DELETE sends the body as its form) and
     // performs it; the header list lives only for the transfer. With signBody false the form
     // stays out of the signature, and so out of the header, which carries what it signs.
-    CURLcode transferSigned(OAuthRequestType type, const std::string& url, const std::string& body,
-                            bool logHeader, bool signBody = true);
+    TransferResult transferSigned(OAuthRequestType type, const std::string& url,
+                                  const std::string& body, bool logHeader, bool signBody = true);
     unsigned responseStatus() const;
     // A signed request needs the application's credentials; says so when they are missing.
     bool consumerCredentialsPresent(const char* logName) const;
@@ -100,13 +113,16 @@ protected:
     // The outcome of a POST or DELETE whose transfer completed.
     bool judgeWriteStatus(const char* logName);
     // A write whose transfer broke: refused before it went out, or its outcome unknown.
-    void reportBrokenWrite(const char* logName, CURLcode result);
+    void reportBrokenWrite(const char* logName, TransferResult result);
+
+    // The signed GET of one of the web host's token endpoints (with the PIN as verifier for
+    // the access token); the answer holds a token secret and is never logged.
+    bool tokenRoundTrip(std::string_view path, bool withPin, std::string& answer);
 
     static void makeUserUrl(std::string& out, const std::string& base, const std::string& userInfo,
                             bool isUserId);
     static void appendPagingParams(std::string& url, const std::string& maxId, std::uint32_t count);
 
-    std::string m_accountName;
     std::string m_accountPassword;  // percent-encoded, never logged
     CurlEasyHandle m_curl;
     std::array<char, kErrorTextSize> m_errorText{};
@@ -115,5 +131,4 @@ protected:
     std::vector<unsigned char> m_responseBytes;
     std::int32_t m_timeOffset = 0;
     bool m_callbacksInstalled = false;
-    oAuth m_auth;
 };

@@ -1,3 +1,5 @@
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>

@@ -1,20 +1,11 @@
 #include "api/curl_handle.h"
 
-RequestHeaderList::RequestHeaderList(CURL* handle, const std::string& line) : m_handle(handle) {
-    if (line.empty()) {
-        return;
-    }
-    m_list = curl_slist_append(nullptr, line.c_str());
-    if (m_list != nullptr) {
-        curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_list);
-    }
-}
+#include <curl/curl.h>
 
-void RequestHeaderList::release() {
-    if (m_list == nullptr) {
-        return;
-    }
-    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    curl_slist_free_all(m_list);
-    m_list = nullptr;
+#include <type_traits>
+
+static_assert(std::is_same_v<CURL, void>, "CurlEasyHandle holds libcurl's handle as void");
+
+void CurlEasyCleanup::operator()(void* handle) const {
+    curl_easy_cleanup(handle);
 }

@@ -1,31 +1,10 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <string>
 
-// Ownership of libcurl's easy handle.
+// Ownership of libcurl's easy handle. libcurl declares its handle type CURL as void, so
+// that the holders of a handle need no libcurl header.
 struct CurlEasyCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(void* handle) const;
 };
-using CurlEasyHandle = std::unique_ptr<CURL, CurlEasyCleanup>;
-
-// The header list of one request, attached to the handle while the transfer runs.
-// Releasing it (explicitly or at the end of the scope) first detaches it from the
-// handle, so that no later request refers to a freed list.
-class RequestHeaderList {
-public:
-    // Attaches a one-line list when the line is not empty and the list could be built.
-    RequestHeaderList(CURL* handle, const std::string& line);
-    ~RequestHeaderList() { release(); }
-
-    RequestHeaderList(const RequestHeaderList&) = delete;
-    RequestHeaderList& operator=(const RequestHeaderList&) = delete;
-
-    void release();
-
-private:
-    CURL* m_handle;
-    curl_slist* m_list = nullptr;
-};
+using CurlEasyHandle = std::unique_ptr<void, CurlEasyCleanup>;

@@ -1,3 +1,5 @@
+#include <curl/curl.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,28 +82,37 @@ std::string ApiClient::getTwitterPassword() {
     return m_accountPassword;
 }
 
-bool ApiClient::fetchRequestToken(std::string& authorizeUrl) {
-    authorizeUrl.clear();
-    debugLog("ApiClient", "Getting request token key and secret...", "", 0);
+bool ApiClient::tokenRoundTrip(std::string_view path, bool withPin, std::string& answer) {
     if (!hasCurlHandle() || !consumerCredentialsPresent("ApiClient")) {
         return false;
     }
-
-    std::string url = webUrl(kRequestTokenPath);
+    const std::string url = webUrl(path);
     std::string header;
-    if (!m_auth.getOAuthHeader(OAuthRequestType::Get, url, "", header, m_timeOffset, false)) {
+    if (!m_auth.getOAuthHeader(OAuthRequestType::Get, url, "", header, m_timeOffset, withPin)) {
         return false;
     }
-    debugLog("ApiClient", "Perform Get", header, 1);
+    // A header with the PIN as its verifier is not logged.
+    if (withPin) {
+        debugLog("ApiClient", "Executing Get", "", 1);
+    } else {
+        debugLog("ApiClient", "Perform Get", header, 1);
+    }
     if (!performTokenGet(url, header)) {
         return false;
     }
+    lastResponseText(answer);
+    debugLog("ApiClient", withPin ? "Executed" : "Twitter responsed", "", 1);
+    return true;
+}
 
-    std::string response;
-    lastResponseText(response);
-    // The answer holds the token secret.
-    debugLog("ApiClient", "Twitter responsed", "", 1);
-    m_auth.extractOAuthTokenKeySecret(response);
+bool ApiClient::fetchRequestToken(std::string& authorizeUrl) {
+    authorizeUrl.clear();
+    debugLog("ApiClient", "Getting request token key and secret...", "", 0);
+    std::string answer;
+    if (!tokenRoundTrip(kRequestTokenPath, false, answer)) {
+        return false;
+    }
+    m_auth.extractOAuthTokenKeySecret(answer);
 
     std::string tokenKey;
     m_auth.getOAuthTokenKey(tokenKey);
@@ -159,23 +170,7 @@ bool ApiClient::oAuthHandlePIN(const std::string& authorizeUrl) {
 }
 
 bool ApiClient::fetchAccessToken() {
-    if (!hasCurlHandle() || !consumerCredentialsPresent("ApiClient")) {
-        return false;
-    }
-    std::string url = webUrl(kAccessTokenPath);
-    std::string header;
-    // The header carries the PIN as the verifier.
-    if (!m_auth.getOAuthHeader(OAuthRequestType::Get, url, "", header, m_timeOffset, true)) {
-        return false;
-    }
-    debugLog("ApiClient", "Executing Get", "", 1);
-    if (!performTokenGet(url, header)) {
-        return false;
-    }
-
-    std::string response;
-    lastResponseText(response);
-    debugLog("ApiClient", "Executed", "", 1);
+    std::string answer;
     // A broken pair must never be stored: it would fail every request of the account.
-    return m_auth.takeAccessTokenAnswer(response);
+    return tokenRoundTrip(kAccessTokenPath, true, answer) && m_auth.takeAccessTokenAnswer(answer);
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/api/exposed_api_client.h"
+#include "tests/api/api_client_test_peer.h"
 #include "tests/api/sim_client.h"
 #include "tests/api/status_recorder.h"
 
@@ -27,7 +27,7 @@ protected:
         return requests.empty() ? LoggedRequest{} : requests.front();
     }
 
-    ExposedApiClient client;
+    ApiClient client;
 };
 
 TEST_F(ApiRequestsTest, EveryOperationSendsItsExactSignedRequest) {
@@ -221,7 +221,7 @@ TEST_F(ApiRequestsTest, OneTlsConnectionServesManyRequests) {
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(client.requestHomeTimeline(5, ""));
         long made = 0;
-        curl_easy_getinfo(client.m_curl.get(), CURLINFO_NUM_CONNECTS, &made);
+        curl_easy_getinfo(ApiClientTestPeer::curlHandle(client), CURLINFO_NUM_CONNECTS, &made);
         connects += made;
     }
     EXPECT_EQ(connects, 1);
@@ -234,7 +234,7 @@ TEST_F(ApiRequestsTest, OneTlsConnectionServesManyRequests) {
 }
 
 TEST_F(ApiRequestsTest, MissingConsumerKeyIsAClearErrorWithoutARequest) {
-    ExposedApiClient unconfigured;
+    ApiClient unconfigured;
     StatusRecorder status;
     EXPECT_FALSE(unconfigured.requestHomeTimeline(20, ""));
     EXPECT_FALSE(unconfigured.postStatus("hello"));

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/api/exposed_api_client.h"
+#include "tests/api/api_client_test_peer.h"
 #include "tests/api/sim_client.h"
 #include "tests/api/status_recorder.h"
 #include "ui/image_record.h"
@@ -69,7 +69,7 @@ protected:
         return "";
     }
 
-    ExposedApiClient client;
+    ApiClient client;
     fs::path cacheDir;
 };
 
@@ -82,7 +82,8 @@ TEST_F(ImageDownloadTest, PictureIsStoredOnceAndThenServedFromTheCache) {
     EXPECT_TRUE(client.getImage(record));
     std::string stored = fileContent(imageFileName(record));
     EXPECT_TRUE(isPng(stored));
-    EXPECT_EQ(stored, std::string(client.m_responseBytes.begin(), client.m_responseBytes.end()));
+    EXPECT_EQ(stored, std::string(ApiClientTestPeer::responseBytes(client).begin(),
+                                  ApiClientTestPeer::responseBytes(client).end()));
 
     std::vector<LoggedRequest> requests = loggedRequests(sim());
     ASSERT_EQ(requests.size(), 1u);

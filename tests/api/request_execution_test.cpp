@@ -6,7 +6,7 @@
 #include <string>
 
 #include "diag/debug_log.h"
-#include "tests/api/exposed_api_client.h"
+#include "tests/api/api_client_test_peer.h"
 #include "tests/api/sim_client.h"
 #include "tests/api/status_recorder.h"
 #include "tests/support/log_capture.h"
@@ -32,7 +32,7 @@ protected:
         return sim().injectFault(fault);
     }
 
-    ExposedApiClient client;
+    ApiClient client;
 };
 
 TEST_F(RequestExecutionTest, GetStatusesMapToTheirMessages) {

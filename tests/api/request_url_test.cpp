@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/api/exposed_api_client.h"
+#include "tests/api/api_client_test_peer.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(MakeUserUrl, NamesAndIdsGoIntoTheQuery) {
     };
     for (const auto& c : cases) {
         std::string out = "stale";
-        ExposedApiClient::makeUserUrl(out, "B", c.userInfo, c.isUserId);
+        ApiClientTestPeer::makeUserUrl(out, "B", c.userInfo, c.isUserId);
         EXPECT_EQ(out, c.expected) << c.userInfo;
     }
 }
@@ -44,7 +44,7 @@ TEST(AppendPagingParams, MaxIdAndCappedCount) {
     };
     for (const auto& c : cases) {
         std::string url = "U?";
-        ExposedApiClient::appendPagingParams(url, c.maxId, c.count);
+        ApiClientTestPeer::appendPagingParams(url, c.maxId, c.count);
         EXPECT_EQ(url, c.expected) << c.maxId << " " << c.count;
     }
 }

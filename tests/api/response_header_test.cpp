@@ -4,7 +4,7 @@
 #include <string>
 
 #include "diag/debug_log.h"
-#include "tests/api/exposed_api_client.h"
+#include "tests/api/api_client_test_peer.h"
 #include "tests/api/status_recorder.h"
 
 namespace {
@@ -25,42 +25,42 @@ protected:
         ApiClient::bytesReceived = 0;
         ApiClient::bytesExpected = 0;
     }
-    ExposedApiClient client;
+    ApiClient client;
 };
 
 TEST_F(ResponseHeaderTest, LowerCaseDateSetsTheClockOffset) {
-    client.header("date: " + serviceDate(30) + "\r\n");
+    ApiClientTestPeer::header(client, "date: " + serviceDate(30) + "\r\n");
     // The clock may tick between writing the date and reading it.
     EXPECT_GE(client.timeOffset(), 29);
     EXPECT_LE(client.timeOffset(), 30);
 
-    client.header("date: " + serviceDate(-600) + "\r\n");
+    ApiClientTestPeer::header(client, "date: " + serviceDate(-600) + "\r\n");
     EXPECT_GE(client.timeOffset(), -601);
     EXPECT_LE(client.timeOffset(), -600);
 }
 
 TEST_F(ResponseHeaderTest, OtherSpellingsOfDateLeaveTheOffsetAlone) {
-    client.header("date: " + serviceDate(100) + "\r\n");
+    ApiClientTestPeer::header(client, "date: " + serviceDate(100) + "\r\n");
     std::int32_t offset = client.timeOffset();
     ASSERT_NE(offset, 0);
     for (const char* prefix : {"Date: ", "DATE: ", "date:", "x-date: "}) {
-        client.header(prefix + serviceDate(5000) + "\r\n");
+        ApiClientTestPeer::header(client, prefix + serviceDate(5000) + "\r\n");
         EXPECT_EQ(client.timeOffset(), offset) << prefix;
     }
 }
 
 TEST_F(ResponseHeaderTest, UnreadableDateResetsTheOffset) {
-    client.header("date: " + serviceDate(100) + "\r\n");
+    ApiClientTestPeer::header(client, "date: " + serviceDate(100) + "\r\n");
     ASSERT_NE(client.timeOffset(), 0);
     StatusRecorder status;
-    client.header("date: garbage\r\n");
+    ApiClientTestPeer::header(client, "date: garbage\r\n");
     EXPECT_EQ(client.timeOffset(), 0);
     EXPECT_EQ(status.last(), "Error parsing twitter date");
 }
 
 TEST_F(ResponseHeaderTest, DateFarOutsideTheOffsetRangeResetsIt) {
-    client.header("date: " + serviceDate(100) + "\r\n");
-    client.header("date: Sun, 13 Dec 2000000000 02:29:16 GMT\r\n");
+    ApiClientTestPeer::header(client, "date: " + serviceDate(100) + "\r\n");
+    ApiClientTestPeer::header(client, "date: Sun, 13 Dec 2000000000 02:29:16 GMT\r\n");
     EXPECT_EQ(client.timeOffset(), 0);
 }
 
@@ -76,7 +76,7 @@ TEST_F(ResponseHeaderTest, ContentLengthInAnyCaseRestartsTheCounters) {
     };
     for (const auto& c : cases) {
         ApiClient::bytesReceived = 500;
-        client.header(c.line);
+        ApiClientTestPeer::header(client, c.line);
         EXPECT_EQ(ApiClient::bytesReceived, 0u) << c.line;
         EXPECT_EQ(ApiClient::bytesExpected, c.expected) << c.line;
     }
@@ -85,8 +85,9 @@ TEST_F(ResponseHeaderTest, ContentLengthInAnyCaseRestartsTheCounters) {
 TEST_F(ResponseHeaderTest, OtherHeadersLeaveTheCountersAlone) {
     ApiClient::bytesReceived = 500;
     ApiClient::bytesExpected = 42;
-    client.header("Content-Type: application/json\r\n");
-    client.header("content-length:12\r\n");  // no blank: not the header the service sends
+    ApiClientTestPeer::header(client, "Content-Type: application/json\r\n");
+    ApiClientTestPeer::header(
+        client, "content-length:12\r\n");  // no blank: not the header the service sends
     EXPECT_EQ(ApiClient::bytesReceived, 500u);
     EXPECT_EQ(ApiClient::bytesExpected, 42);
 }
@@ -94,9 +95,9 @@ TEST_F(ResponseHeaderTest, OtherHeadersLeaveTheCountersAlone) {
 TEST_F(ResponseHeaderTest, CookieLinesAreLoggedWithoutTheirValue) {
     setDebugEnabled(true);
     testing::internal::CaptureStdout();
-    client.header("set-cookie: session=s3cr3tvalue; Secure\r\n");
-    client.header("Set-Cookie: other=an0thervalue\r\n");
-    client.header("x-served-by: sim\r\n");
+    ApiClientTestPeer::header(client, "set-cookie: session=s3cr3tvalue; Secure\r\n");
+    ApiClientTestPeer::header(client, "Set-Cookie: other=an0thervalue\r\n");
+    ApiClientTestPeer::header(client, "x-served-by: sim\r\n");
     std::string out = testing::internal::GetCapturedStdout();
     setDebugEnabled(false);
     EXPECT_EQ(out.find("s3cr3tvalue"), std::string::npos);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "diag/debug_log.h"
-#include "tests/api/exposed_api_client.h"
+#include "tests/api/api_client_test_peer.h"
 #include "tests/api/sim_client.h"
 #include "tests/api/status_recorder.h"
 #include "tests/support/scoped_environment.h"
@@ -78,7 +78,7 @@ protected:
         return false;
     }
 
-    ExposedApiClient client;
+    ApiClient client;
 };
 
 TEST_F(SignInTest, NewAccountSignsInWithTheDialogsCredentials) {
@@ -100,7 +100,7 @@ TEST_F(SignInTest, NewAccountSignsInWithTheDialogsCredentials) {
     EXPECT_EQ(scripted_pwd_dialog::preparedNames(), std::vector<std::string>{""});
     // The name is kept as typed; the password only in its encoded form.
     EXPECT_EQ(client.getTwitterUsername(), "bob+news@example.com");
-    EXPECT_EQ(client.m_accountPassword, "b0b%20%26%20p%40ss%20word");
+    EXPECT_EQ(ApiClientTestPeer::accountPassword(client), "b0b%20%26%20p%40ss%20word");
 
     LoggedRequest form = loginForm();
     std::string expectedTail = "&redirect_after_login=" + authorizeUrl +
@@ -161,7 +161,7 @@ TEST_F(SignInTest, FieldsInTheSystemCharacterSetArePostedAsUtf8) {
 
     // A name outside ASCII: posted as UTF-8, kept as typed for the account store.
     ASSERT_TRUE(sim().reset());
-    ExposedApiClient other;
+    ApiClient other;
     signAs(other, sim(), "");
     scripted_pwd_dialog::queueAnswer("Zo\xEB", "secret");
     std::string authorizeUrl;
@@ -235,7 +235,7 @@ TEST_F(SignInTest, PagesWithoutTheMarkersEndTheStep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(sim().reset());
-        ExposedApiClient fresh;
+        ApiClient fresh;
         signAs(fresh, sim(), "");
         fresh.storeTwitterUsername("ann");
         scripted_pwd_dialog::queueAnswer("ann", "correct horse");
