@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "connection/twitter.h"
+#include "data/json_data.h"
 #include "data/user_container.h"
 
 namespace {
@@ -30,7 +31,7 @@ UserContainer& userContainer() {
 namespace {
 
 const JSONData& noDocument() {
-    static const JSONData empty("{}");
+    static const JSONData empty(kEmptyDocumentText);
     return empty;
 }
 

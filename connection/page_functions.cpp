@@ -1,7 +1,7 @@
 #include "connection/page_functions.h"
 
 #include "connection/connection_state.h"
-#include "connection/twitter.h"
+#include "data/json_data.h"
 
 const char* getTweetIDString(std::uint32_t i) {
     return currentPageDocument().getTweetIDString(i);

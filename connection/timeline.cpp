@@ -3,20 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "connection/page_direction.h"
 #include "connection/twitter.h"
+#include "data/json_data.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
-
-namespace {
-
-constexpr std::int32_t kFirstPage = 2;
-constexpr std::int32_t kNextPage = 1;
-constexpr std::int32_t kPreviousPage = -1;
-constexpr std::int32_t kReload = 0;
-
-constexpr const char* kEmptyObject = "{}";
-
-}  // namespace
 
 std::unique_ptr<JSONData> Twitter::parseResponse(const std::string& text) {
     auto document = std::make_unique<JSONData>(text);
@@ -26,16 +17,22 @@ std::unique_ptr<JSONData> Twitter::parseResponse(const std::string& text) {
     return document;
 }
 
+std::size_t Twitter::movedBy(std::size_t position, std::int32_t direction) {
+    if (direction == kNextPage) {
+        return position + 1;
+    }
+    if (direction == kFirstPage) {
+        return 0;
+    }
+    if (direction == kPreviousPage && position != 0) {
+        return position - 1;
+    }
+    return position;
+}
+
 std::string Twitter::getID(std::int32_t direction) {
     debugLog("Twitter::getID", "Retrieving id", direction, 0);
-    std::size_t position = m_pagingPosition.value_or(0);
-    if (direction == kNextPage) {
-        ++position;
-    } else if (direction == kFirstPage) {
-        position = 0;
-    } else if (direction == kPreviousPage && position != 0) {
-        --position;
-    }
+    std::size_t position = movedBy(m_pagingPosition.value_or(0), direction);
     if (position >= m_pagingIds.size()) {
         position = 0;
     }
@@ -72,19 +69,24 @@ std::string Twitter::processTimeLine() {
     return text;
 }
 
-bool Twitter::processTimeLine(std::uint32_t /*count*/, std::int32_t direction) {
-    const std::string text = processTimeLine();
-    debugLog("processTimeLine", "Data returned by Twitter", text, 2);
-    if (text.empty()) {
-        return false;
-    }
+bool Twitter::storePageDocument(const std::string& text, std::int32_t direction) {
     std::unique_ptr<JSONData> page = parseResponse(text);
     if (!page) {
         return false;
     }
-    m_userDocument = std::make_unique<JSONData>(kEmptyObject);
     m_pageDocument = std::move(page);
     setDirectionIDs(text, direction);
+    return true;
+}
+
+bool Twitter::processTimeLine(std::uint32_t /*count*/, std::int32_t direction) {
+    const std::string text = processTimeLine();
+    debugLog("processTimeLine", "Data returned by Twitter", text, 2);
+    if (text.empty() || !storePageDocument(text, direction)) {
+        return false;
+    }
+    // No user is shown with a page of any other kind.
+    m_userDocument = std::make_unique<JSONData>(kEmptyDocumentText);
     return true;
 }
 
@@ -138,16 +140,12 @@ bool Twitter::getSearchTimeLine(const std::string& query, std::uint32_t count,
 bool Twitter::getUserSearchTimeLine(const std::string& query, std::uint32_t count,
                                     std::int32_t direction) {
     const std::int32_t page = m_userSearchPage;
-    if (direction == kNextPage) {
-        ++m_userSearchPage;
-    } else if (direction == kFirstPage) {
-        m_userSearchPage = 1;
-    } else if (direction == kPreviousPage && m_userSearchPage > 1) {
-        --m_userSearchPage;
-    }
+    // Pages count from 1; a page number that is not positive counts as the first.
+    const std::size_t fromZero = page > 1 ? static_cast<std::size_t>(page - 1) : 0;
+    m_userSearchPage = static_cast<std::int32_t>(movedBy(fromZero, direction) + 1);
     setProgress(0, 6);
     // The page number alone pages the user search; the other kinds' list stays.
-    if (storePage(requestUserSearch(query, count, m_userSearchPage), count, kReload)) {
+    if (storePage(requestUserSearch(query, count, m_userSearchPage), count, kReloadPage)) {
         return true;
     }
     m_userSearchPage = page;
@@ -184,12 +182,9 @@ bool Twitter::getUserTimeLine(const std::string& screenName, std::uint32_t count
             debugLog("Twitter::timelineUserGet", "userTimeline empty", "", 2);
             return false;
         }
-        std::unique_ptr<JSONData> page = parseResponse(text);
-        if (!page) {
+        if (!storePageDocument(text, direction)) {
             return false;
         }
-        m_pageDocument = std::move(page);
-        setDirectionIDs(text, direction);
         setProgress(3, 6);
         return true;
     });

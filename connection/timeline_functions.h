@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Page fetches for the timeline view, on the current connection. count is the page size;
-// direction 2 first page, 1 next (older), −1 previous (newer), anything else reload.
+// direction one of connection/page_direction.h (2 first page, 1 next, −1 previous,
+// anything else reload).
 // True when a page was fetched and stored; false also before any account is selected.
 
 bool getHomeTimeLine(std::uint32_t count, std::int32_t direction);

@@ -4,19 +4,16 @@
 
 #include "api/deployment_settings.h"
 #include "connection/connection_state.h"
+#include "data/json_data.h"
 #include "data/user_container.h"
 #include "diag/debug_log.h"
 
-namespace {
-
-constexpr const char* kEmptyObject = "{}";
-
-}  // namespace
-
 Twitter::Twitter()
     : m_pagingIds{std::string()},
-      m_pageDocument(std::make_unique<JSONData>(kEmptyObject)),
-      m_userDocument(std::make_unique<JSONData>(kEmptyObject)) {}
+      m_pageDocument(std::make_unique<JSONData>(kEmptyDocumentText)),
+      m_userDocument(std::make_unique<JSONData>(kEmptyDocumentText)) {}
+
+Twitter::~Twitter() = default;
 
 bool Twitter::init(const std::string& name) {
     constexpr const char* kName = "Twitter::init";

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "api/api_client.h"
-#include "data/json_data.h"
+
+class JSONData;
 
 // The connection of the selected account: the API client with the account's token pair,
 // the last page and user received, and where the user stands in the timeline's pages.
 class Twitter : public ApiClient {
 public:
     Twitter();
-    ~Twitter() = default;
+    ~Twitter();
 
     // Makes this the connection of the account; true when the store holds its token pair.
     bool init(const std::string& name);
@@ -24,15 +25,16 @@ public:
     // empty), stores the token pair and saves the account file. The argument is not used.
     bool oAuthInit(const std::string& name);
     // The name of the index-th stored account in the store's order, or "" when there are
-    // not that many. The text is held by the store.
+    // not that many. The text is held by the store and valid until the store changes
+    // (an account stored or loaded).
     static const char* getSavedUser(std::uint32_t index);
 
     bool keysPresent() const { return m_keysPresent; }
     const std::string& accountName() const { return m_accountName; }
 
-    // Page fetches. Direction: 2 first page, 1 next (older), −1 previous (newer), anything
-    // else reload. True when a page was fetched and stored; a fetch that fails leaves the
-    // paging position and the user-search page as they were.
+    // Page fetches. Direction: one of connection/page_direction.h (2 first page, 1 next,
+    // −1 previous, anything else reload). True when a page was fetched and stored; a fetch that
+    // fails leaves the paging position and the user-search page as they were.
     bool getHomeTimeLine(std::uint32_t count, std::int32_t direction);
     bool getMentionsTimeLine(std::uint32_t count, std::int32_t direction);
     bool getSearchTimeLine(const std::string& query, std::uint32_t count, std::int32_t direction);
@@ -42,7 +44,8 @@ public:
     bool getUserTimeLine(const std::string& screenName, std::uint32_t count,
                          std::int32_t direction);
 
-    // Moves the paging position by the direction and returns the max_id it stands on.
+    // Moves the paging position by the direction (see connection/page_direction.h) and
+    // returns the max_id it stands on.
     std::string getID(std::int32_t direction);
     // Records the last tweet of a new page as the max_id of the page after it.
     void setDirectionIDs(const std::string& text, std::int32_t direction);
@@ -53,6 +56,9 @@ public:
     // Reports why a page request failed.
     void getTimeLine();
 
+    // The last page and user received. Each reference, and every text read from it, is
+    // valid until the next page (or, for the user document, the next page or user) is
+    // stored: the document is then replaced and deleted.
     const JSONData& pageDocument() const { return *m_pageDocument; }
     const JSONData& userDocument() const { return *m_userDocument; }
 
@@ -68,6 +74,11 @@ private:
     bool pageByIdentifier(std::int32_t direction, const PageFetch& fetch);
     // The end of a page fetch: stores the page when the request succeeded, else says why not.
     bool storePage(bool requested, std::uint32_t count, std::int32_t direction);
+    // Replaces the page document by the text's document and records its paging identifier;
+    // false, with nothing changed, when the text is no JSON document.
+    bool storePageDocument(const std::string& text, std::int32_t direction);
+    // A position (or page number from 0) moved by the direction; never below 0.
+    static std::size_t movedBy(std::size_t position, std::int32_t direction);
     // Parses a response; nullptr (and the parser's message on the status line) when the
     // text is no JSON document, so that a broken answer never replaces what is shown.
     static std::unique_ptr<JSONData> parseResponse(const std::string& text);

@@ -7,6 +7,9 @@
 
 class ImageRecord;
 
+// The text of the empty document that a connection's documents start as.
+inline constexpr std::string_view kEmptyDocumentText = "{}";
+
 // One parsed API response, read by tweet or user position. Texts returned belong to the
 // document and stay valid until it is destroyed; "no text" is nullptr, distinct from "".
 // No content of a response makes an accessor fail harder than its not-found result.

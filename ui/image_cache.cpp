@@ -7,6 +7,7 @@
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
 #include "connection/zero_terminated.h"
+#include "data/json_data.h"
 #include "ui/image_record.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "connection/account_functions.h"
 #include "connection/connection_state.h"
+#include "connection/page_direction.h"
 #include "connection/twitter.h"
 #include "data/user_container.h"
 #include "tests/connection/connection_fixture.h"
@@ -123,7 +124,7 @@ TEST_F(AccountSelectionTest, EmptyStoreSignsInANewAccountAndWritesTheAccountFile
 
     // The new pair signs the account's requests.
     sim().clearLog();
-    EXPECT_TRUE(twitter().getHomeTimeLine(3, 2));
+    EXPECT_TRUE(twitter().getHomeTimeLine(3, kFirstPage));
 }
 
 TEST_F(AccountSelectionTest, NamedAccountWithoutKeysSignsInUnderThatNameAndKeepsTheOthers) {

@@ -9,6 +9,7 @@
 #include "api/deployment_settings.h"
 #include "connection/action_functions.h"
 #include "connection/connection_state.h"
+#include "connection/page_direction.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "tests/connection/connection_fixture.h"
@@ -94,7 +95,7 @@ class RefusalTest : public SignedInTest, public ::testing::WithParamInterface<Re
 
 TEST_P(RefusalTest, FailsWithTheServiceReasonAndChangesNothing) {
     const Refusal& refusal = GetParam();
-    ASSERT_TRUE(getHomeTimeLine(5, 2));
+    ASSERT_TRUE(getHomeTimeLine(5, kFirstPage));
     const std::string firstTweet = text(getTweetIDString(0));
     const std::vector<std::string> ids = twitter().pagingIds();
     const WorldWrites before = worldWrites(sim());
@@ -153,8 +154,8 @@ TEST_F(NoAccountTest, ActionsBeforeAnyAccountSendNothing) {
     EXPECT_FALSE(retweet(kCoffeeTweet));
     EXPECT_FALSE(follow("bob"));
     EXPECT_FALSE(unfollow("bob"));
-    EXPECT_FALSE(getHomeTimeLine(5, 2));
-    EXPECT_FALSE(getUserTimeLine("bob", 5, 2));
+    EXPECT_FALSE(getHomeTimeLine(5, kFirstPage));
+    EXPECT_FALSE(getUserTimeLine("bob", 5, kFirstPage));
     EXPECT_EQ(getTweetText(0), nullptr);
     EXPECT_EQ(getLinkCount(0), -1);
     EXPECT_EQ(currentTwitter(), nullptr);

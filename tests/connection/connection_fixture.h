@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "connection/twitter.h"
+#include "data/json_data.h"
 #include "tests/connection/log_recorder.h"
 #include "tests/support/sim_server.h"
 

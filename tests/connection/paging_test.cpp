@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "connection/page_direction.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "connection/twitter.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr std::uint32_t kPageSize = 5;
-constexpr std::int32_t kFirst = 2;
-constexpr std::int32_t kNext = 1;
-constexpr std::int32_t kPred = -1;
-constexpr std::int32_t kReload = 0;
 
 using Ids = std::vector<std::string>;
 
@@ -34,28 +31,28 @@ protected:
 };
 
 TEST_F(PagingTest, HomeNextNextPredNextGrowsTheListByEveryNext) {
-    EXPECT_EQ(home(kFirst), "-");
+    EXPECT_EQ(home(kFirstPage), "-");
     const std::string page1 = lastId();
-    EXPECT_EQ(home(kNext), page1);
+    EXPECT_EQ(home(kNextPage), page1);
     const std::string page2 = lastId();
-    EXPECT_EQ(home(kNext), page2);
+    EXPECT_EQ(home(kNextPage), page2);
     const std::string page3 = lastId();
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page2, page3}));
 
-    EXPECT_EQ(home(kPred), page1);
+    EXPECT_EQ(home(kPreviousPage), page1);
     EXPECT_EQ(lastId(), page2);
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page2, page3}));
 
     // Page 3 again, and its last identifier appended once more.
-    EXPECT_EQ(home(kNext), page2);
+    EXPECT_EQ(home(kNextPage), page2);
     EXPECT_EQ(lastId(), page3);
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page2, page3, page3}));
     EXPECT_EQ(twitter().pagingPosition(), 2u);
 
     // Two further Nexts fetch page 4 twice.
-    EXPECT_EQ(home(kNext), page3);
+    EXPECT_EQ(home(kNextPage), page3);
     const std::string page4 = lastId();
-    EXPECT_EQ(home(kNext), page3);
+    EXPECT_EQ(home(kNextPage), page3);
     EXPECT_EQ(lastId(), page4);
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page2, page3, page3, page4, page4}));
     // Pages overlap by one tweet: max_id includes the tweet it names.
@@ -64,54 +61,54 @@ TEST_F(PagingTest, HomeNextNextPredNextGrowsTheListByEveryNext) {
 }
 
 TEST_F(PagingTest, PredOnTheFirstPageFetchesItAgain) {
-    EXPECT_EQ(home(kFirst), "-");
+    EXPECT_EQ(home(kFirstPage), "-");
     const std::string page1 = lastId();
-    EXPECT_EQ(home(kPred), "-");
+    EXPECT_EQ(home(kPreviousPage), "-");
     EXPECT_EQ(lastId(), page1);
     EXPECT_EQ(twitter().pagingPosition(), 0u);
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1}));
 }
 
 TEST_F(PagingTest, ReloadFetchesTheSamePageAndAppendsNothing) {
-    home(kFirst);
+    home(kFirstPage);
     const std::string page1 = lastId();
-    EXPECT_EQ(home(kNext), page1);
+    EXPECT_EQ(home(kNextPage), page1);
     const std::string page2 = lastId();
-    EXPECT_EQ(home(kReload), page1);
+    EXPECT_EQ(home(kReloadPage), page1);
     EXPECT_EQ(home(7), page1);  // any other direction reloads too
     EXPECT_EQ(lastId(), page2);
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page2}));
 }
 
 TEST_F(PagingTest, FirstPageStartsTheListAnew) {
-    home(kFirst);
-    home(kNext);
-    home(kNext);
-    EXPECT_EQ(home(kFirst), "-");
+    home(kFirstPage);
+    home(kNextPage);
+    home(kNextPage);
+    EXPECT_EQ(home(kFirstPage), "-");
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", lastId()}));
     EXPECT_EQ(twitter().pagingPosition(), 0u);
 }
 
 TEST_F(PagingTest, EmptyFirstPageKeepsTheListOfTheTimelineBefore) {
-    home(kFirst);
+    home(kFirstPage);
     const std::string page1 = lastId();
-    home(kNext);
+    home(kNextPage);
     const std::string page2 = lastId();
 
-    EXPECT_TRUE(
-        log.record([] { return getSearchTimeLine("nothing-matches-this", kPageSize, kFirst); }));
+    EXPECT_TRUE(log.record(
+        [] { return getSearchTimeLine("nothing-matches-this", kPageSize, kFirstPage); }));
     EXPECT_EQ(twitter().pageDocument().getTweetCount(), 0u);
     EXPECT_TRUE(log.wroteQuietly("Twitter::setDirectionIDs: No entries ()"));
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page2}));
     EXPECT_EQ(twitter().pagingPosition(), 0u);
 
     // The next search page pages with the home timeline's identifiers.
-    EXPECT_TRUE(getSearchTimeLine("nothing-matches-this", kPageSize, kNext));
+    EXPECT_TRUE(getSearchTimeLine("nothing-matches-this", kPageSize, kNextPage));
     EXPECT_EQ(lastApiRequest().value("max_id"), page1);
 }
 
 TEST_F(PagingTest, FailedNextKeepsThePageAndTheListAndIsRetried) {
-    home(kFirst);
+    home(kFirstPage);
     const std::string page1 = lastId();
     const std::string firstTweet = text(getTweetIDString(0));
 
@@ -120,14 +117,14 @@ TEST_F(PagingTest, FailedNextKeepsThePageAndTheListAndIsRetried) {
     fault.path = "/1.1/statuses/home_timeline.json";
     fault.status = 503;
     ASSERT_TRUE(sim().injectFault(fault));
-    EXPECT_EQ(log.record([&] { return home(kNext, false); }), page1);
+    EXPECT_EQ(log.record([&] { return home(kNextPage, false); }), page1);
     EXPECT_TRUE(log.wroteQuietly("Twitter::getTimeLine: Error loading timeline ()"));
     EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1}));
     EXPECT_EQ(twitter().pagingPosition(), 0u);
 
     // Next again asks for the same page, and this time gets it.
-    EXPECT_EQ(home(kNext), page1);
+    EXPECT_EQ(home(kNextPage), page1);
     EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, lastId()}));
     EXPECT_EQ(twitter().pagingPosition(), 1u);
 }
@@ -167,7 +164,8 @@ void PrintTo(const Press& press, std::ostream* out) {
     *out << press.name;
 }
 
-const Press kPresses[] = {{"First", kFirst}, {"Next", kNext}, {"Pred", kPred}, {"Reload", kReload}};
+const Press kPresses[] = {
+    {"First", kFirstPage}, {"Next", kNextPage}, {"Pred", kPreviousPage}, {"Reload", kReloadPage}};
 
 class FailedFetchTest : public SignedInTest,
                         public ::testing::WithParamInterface<std::tuple<PageKind, Press>> {};
@@ -176,9 +174,9 @@ TEST_P(FailedFetchTest, LeavesThePositionSoThatTheSameButtonRetriesTheSamePage) 
     const PageKind& kind = std::get<0>(GetParam());
     const std::int32_t direction = std::get<1>(GetParam()).direction;
     // Three pages in, so that a position moved by the failure shows in the retry.
-    ASSERT_TRUE(kind.fetch(kFirst));
-    ASSERT_TRUE(kind.fetch(kNext));
-    ASSERT_TRUE(kind.fetch(kNext));
+    ASSERT_TRUE(kind.fetch(kFirstPage));
+    ASSERT_TRUE(kind.fetch(kNextPage));
+    ASSERT_TRUE(kind.fetch(kNextPage));
     const Ids ids = twitter().pagingIds();
     const std::optional<std::size_t> position = twitter().pagingPosition();
     const std::int32_t userSearchPage = twitter().userSearchPage();
@@ -212,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKindAndButton, FailedFetchTest,
                          });
 
 TEST_F(PagingTest, UserSearchPagesByNumberAndLeavesTheListAlone) {
-    home(kFirst);
+    home(kFirstPage);
     const Ids before = twitter().pagingIds();
 
     struct Step {
@@ -220,8 +218,9 @@ TEST_F(PagingTest, UserSearchPagesByNumberAndLeavesTheListAlone) {
         const char* page;
     };
     for (const Step& step :
-         {Step{kFirst, "1"}, Step{kNext, "2"}, Step{kNext, "3"}, Step{kPred, "2"}, Step{kPred, "1"},
-          Step{kPred, "1"}, Step{kReload, "1"}, Step{kNext, "2"}, Step{kFirst, "1"}}) {
+         {Step{kFirstPage, "1"}, Step{kNextPage, "2"}, Step{kNextPage, "3"},
+          Step{kPreviousPage, "2"}, Step{kPreviousPage, "1"}, Step{kPreviousPage, "1"},
+          Step{kReloadPage, "1"}, Step{kNextPage, "2"}, Step{kFirstPage, "1"}}) {
         EXPECT_TRUE(getUserSearchTimeLine("a", 1, step.direction));
         const ReceivedRequest request = lastApiRequest();
         EXPECT_EQ(request.path, "/1.1/users/search.json");

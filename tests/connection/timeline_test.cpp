@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/page_direction.h"
 #include "connection/page_functions.h"
 #include "connection/shown_user_functions.h"
 #include "connection/timeline_functions.h"
@@ -11,11 +12,6 @@
 #include "tests/connection/connection_fixture.h"
 
 namespace {
-
-constexpr std::int32_t kFirst = 2;
-constexpr std::int32_t kNext = 1;
-constexpr std::int32_t kPred = -1;
-constexpr std::int32_t kReload = 0;
 
 using TimelineTest = SignedInTest;
 
@@ -42,8 +38,9 @@ TEST_P(PageKindTest, EveryDirectionSendsTheMaxIdOfItsPosition) {
     };
     // Last identifiers of pages 1, 2, 3 as first seen; index 0 stands for no max_id.
     std::vector<std::string> lastIds{""};
-    for (const Step& step : {Step{kFirst, 0, 1}, Step{kNext, 1, 2}, Step{kReload, 1, 2},
-                             Step{kNext, 2, 3}, Step{kPred, 1, 2}, Step{kPred, 0, 1}}) {
+    for (const Step& step :
+         {Step{kFirstPage, 0, 1}, Step{kNextPage, 1, 2}, Step{kReloadPage, 1, 2},
+          Step{kNextPage, 2, 3}, Step{kPreviousPage, 1, 2}, Step{kPreviousPage, 0, 1}}) {
         sim().clearLog();
         ASSERT_TRUE(kind.fetch(step.direction)) << step.direction;
         const ReceivedRequest request = lastApiRequest();
@@ -88,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimelineTest, UserTimelineFetchesTheProfileFirstAndKeepsIt) {
-    ASSERT_TRUE(getUserTimeLine("ann", 5, kFirst));
+    ASSERT_TRUE(getUserTimeLine("ann", 5, kFirstPage));
 
     const std::vector<ReceivedRequest> requests = apiRequests();
     ASSERT_GE(requests.size(), 2u);
@@ -110,7 +107,7 @@ TEST_F(TimelineTest, UserTimelineFetchesTheProfileFirstAndKeepsIt) {
     EXPECT_EQ(text(getUserScreename(0)), "ann");
 
     // Any other kind of page leaves no user to show.
-    ASSERT_TRUE(getHomeTimeLine(5, kFirst));
+    ASSERT_TRUE(getHomeTimeLine(5, kFirstPage));
     EXPECT_EQ(getShownUserScreename(), nullptr);
     EXPECT_EQ(getShownUserName(), nullptr);
     EXPECT_STREQ(getShownUserFriends(), "-1");
@@ -118,7 +115,7 @@ TEST_F(TimelineTest, UserTimelineFetchesTheProfileFirstAndKeepsIt) {
 }
 
 TEST_F(TimelineTest, UserWhoseTimelineFailsIsShownOverTheOldPage) {
-    ASSERT_TRUE(getHomeTimeLine(5, kFirst));
+    ASSERT_TRUE(getHomeTimeLine(5, kFirstPage));
     const std::string firstTweet = text(getTweetIDString(0));
     const std::string page1 = lastId();
 
@@ -127,7 +124,7 @@ TEST_F(TimelineTest, UserWhoseTimelineFailsIsShownOverTheOldPage) {
     fault.path = "/1.1/statuses/user_timeline.json";
     fault.status = 500;
     ASSERT_TRUE(sim().injectFault(fault));
-    EXPECT_FALSE(log.record([] { return getUserTimeLine("bob", 5, kNext); }));
+    EXPECT_FALSE(log.record([] { return getUserTimeLine("bob", 5, kNextPage); }));
 
     EXPECT_EQ(text(getShownUserScreename()), "bob");
     EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
@@ -136,9 +133,9 @@ TEST_F(TimelineTest, UserWhoseTimelineFailsIsShownOverTheOldPage) {
 }
 
 TEST_F(TimelineTest, UnknownUserStopsAfterTheProfileRequest) {
-    ASSERT_TRUE(getHomeTimeLine(5, kFirst));
+    ASSERT_TRUE(getHomeTimeLine(5, kFirstPage));
     sim().clearLog();
-    EXPECT_FALSE(getUserTimeLine("nobody-here", 5, kFirst));
+    EXPECT_FALSE(getUserTimeLine("nobody-here", 5, kFirstPage));
     ASSERT_EQ(apiRequests().size(), 1u);
     EXPECT_EQ(apiRequests()[0].path, "/1.1/users/show.json");
     EXPECT_EQ(getShownUserScreename(), nullptr);
@@ -146,13 +143,13 @@ TEST_F(TimelineTest, UnknownUserStopsAfterTheProfileRequest) {
 }
 
 TEST_F(TimelineTest, SearchAndUserSearchFillThePage) {
-    ASSERT_TRUE(getSearchTimeLine("#coffee", 10, kFirst));
+    ASSERT_TRUE(getSearchTimeLine("#coffee", 10, kFirstPage));
     ASSERT_EQ(twitter().pageDocument().getTweetCount(), 1u);
     EXPECT_EQ(text(getUserScreename(0)), "chloe");
     EXPECT_EQ(text(getTweetText(0)), "$AAPL and #coffee are both up today");
     EXPECT_EQ(lastApiRequest().value("q"), "%23coffee");
 
-    ASSERT_TRUE(getUserSearchTimeLine("bob", 20, kFirst));
+    ASSERT_TRUE(getUserSearchTimeLine("bob", 20, kFirstPage));
     EXPECT_EQ(text(getUserScreename(0)), "bob");
     EXPECT_EQ(text(getUserName(0)), "Bob M\xC3\xBCller");
     EXPECT_TRUE(isFollowing(0));
@@ -160,7 +157,7 @@ TEST_F(TimelineTest, SearchAndUserSearchFillThePage) {
 }
 
 TEST_F(TimelineTest, PageReadersAnswerFromThePageDocument) {
-    ASSERT_TRUE(getUserTimeLine("bob", 40, kFirst));
+    ASSERT_TRUE(getUserTimeLine("bob", 40, kFirstPage));
     const JSONData& page = twitter().pageDocument();
     const std::uint32_t count = page.getTweetCount();
     ASSERT_GT(count, 0u);
@@ -204,14 +201,14 @@ class BrokenAnswerTest : public TimelineTest, public ::testing::WithParamInterfa
 
 TEST_P(BrokenAnswerTest, KeepsThePageAndSaysWhy) {
     const BrokenAnswer& broken = GetParam();
-    ASSERT_TRUE(getHomeTimeLine(5, kFirst));
+    ASSERT_TRUE(getHomeTimeLine(5, kFirstPage));
     const std::string firstTweet = text(getTweetIDString(0));
     const std::vector<std::string> ids = twitter().pagingIds();
 
     SimFault fault = broken.fault;
     fault.path = "/1.1/statuses/home_timeline.json";
     ASSERT_TRUE(sim().injectFault(fault));
-    EXPECT_FALSE(getHomeTimeLine(5, kReload));
+    EXPECT_FALSE(getHomeTimeLine(5, kReloadPage));
 
     EXPECT_EQ(twitter().pageDocument().getTweetCount(), 5u);
     EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
@@ -220,7 +217,7 @@ TEST_P(BrokenAnswerTest, KeepsThePageAndSaysWhy) {
     EXPECT_EQ(log.userLines().back().rfind(broken.message, 0), 0u) << log.userLines().back();
 
     // The next answer is whole again.
-    EXPECT_TRUE(getHomeTimeLine(5, kFirst));
+    EXPECT_TRUE(getHomeTimeLine(5, kFirstPage));
 }
 
 SimFault faultOf(const char* kind, int status = 0, int count = 1) {
@@ -266,7 +263,7 @@ TEST_F(TimelineTest, PageOfTweetsWithoutTextsIsStoredAndPaged) {
     body += "]";
     ASSERT_TRUE(sim().injectFault(answerWith("/1.1/statuses/home_timeline.json", body)));
 
-    ASSERT_TRUE(getHomeTimeLine(200, kFirst));
+    ASSERT_TRUE(getHomeTimeLine(200, kFirstPage));
     EXPECT_EQ(twitter().pageDocument().getTweetCount(), 200u);
     for (std::uint32_t i = 0; i < 200; ++i) {
         EXPECT_EQ(getTweetText(i), nullptr);
@@ -279,15 +276,15 @@ TEST_F(TimelineTest, PageOfTweetsWithoutTextsIsStoredAndPaged) {
 
 TEST_F(TimelineTest, TweetsWithoutIdentifiersPageFromTheStart) {
     ASSERT_TRUE(sim().injectFault(answerWith("/1.1/statuses/home_timeline.json", "[{},{}]")));
-    ASSERT_TRUE(getHomeTimeLine(2, kFirst));
+    ASSERT_TRUE(getHomeTimeLine(2, kFirstPage));
     EXPECT_EQ(twitter().pagingIds(), (std::vector<std::string>{"", ""}));
-    ASSERT_TRUE(getHomeTimeLine(2, kNext));
+    ASSERT_TRUE(getHomeTimeLine(2, kNextPage));
     EXPECT_FALSE(lastApiRequest().has("max_id"));
 }
 
 TEST_F(TimelineTest, UserDocumentWithoutFieldsShowsNothing) {
     ASSERT_TRUE(sim().injectFault(answerWith("/1.1/users/show.json", "{}")));
-    ASSERT_TRUE(getUserTimeLine("bob", 5, kFirst));
+    ASSERT_TRUE(getUserTimeLine("bob", 5, kFirstPage));
     EXPECT_EQ(getShownUserScreename(), nullptr);
     EXPECT_EQ(getShownUserName(), nullptr);
     EXPECT_EQ(getShownUserLocation(), nullptr);
@@ -299,12 +296,12 @@ TEST_F(TimelineTest, UserDocumentWithoutFieldsShowsNothing) {
 }
 
 TEST_F(TimelineTest, BrokenProfileKeepsTheUserShownBefore) {
-    ASSERT_TRUE(getUserTimeLine("bob", 5, kFirst));
+    ASSERT_TRUE(getUserTimeLine("bob", 5, kFirstPage));
     const std::string firstTweet = text(getTweetIDString(0));
     ASSERT_TRUE(sim().injectFault(answerWith("/1.1/users/show.json", "{\"screen_name\":")));
     sim().clearLog();
 
-    EXPECT_FALSE(getUserTimeLine("chloe", 5, kFirst));
+    EXPECT_FALSE(getUserTimeLine("chloe", 5, kFirstPage));
     EXPECT_EQ(text(getShownUserScreename()), "bob");
     EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
     EXPECT_EQ(apiRequests().size(), 1u);
@@ -313,21 +310,21 @@ TEST_F(TimelineTest, BrokenProfileKeepsTheUserShownBefore) {
 
 TEST_F(TimelineTest, EmptyProfileAnswerIsReported) {
     ASSERT_TRUE(sim().injectFault(answerWith("/1.1/users/show.json", "")));
-    EXPECT_FALSE(getUserTimeLine("bob", 5, kFirst));
+    EXPECT_FALSE(getUserTimeLine("bob", 5, kFirstPage));
     EXPECT_EQ(log.userLines().back(),
               "Twitter::processTimeLine: Error copying received userData ()");
 }
 
 TEST_F(TimelineTest, EmptyUserTimelineAnswerIsReported) {
     ASSERT_TRUE(sim().injectFault(answerWith("/1.1/statuses/user_timeline.json", "")));
-    EXPECT_FALSE(log.record([] { return getUserTimeLine("bob", 5, kFirst); }));
+    EXPECT_FALSE(log.record([] { return getUserTimeLine("bob", 5, kFirstPage); }));
     EXPECT_TRUE(log.wroteQuietly("Twitter::timelineUserGet: userTimeline loaded ()"));
     EXPECT_TRUE(log.wroteQuietly("Twitter::timelineUserGet: userTimeline empty ()"));
     EXPECT_EQ(text(getShownUserScreename()), "bob");
 }
 
 TEST_F(TimelineTest, FetchLogsAndProgressAsTheViewExpects) {
-    ASSERT_TRUE(log.record([] { return getHomeTimeLine(5, kFirst); }));
+    ASSERT_TRUE(log.record([] { return getHomeTimeLine(5, kFirstPage); }));
     EXPECT_TRUE(log.showedUser("Twitter::getID: Retrieving id (2)"));
     EXPECT_TRUE(log.showedUser("Twitter::processTimeLine: Loading images... ()"));
     EXPECT_TRUE(log.wroteQuietly("Twitter::processTimeLine: start ()"));

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "api/deployment_settings.h"
+#include "connection/page_direction.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "tests/connection/connection_fixture.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr std::int32_t kFirstPage = 2;
 // A tweet of the demo world with an emoji, "<" and "&" before its mention and link.
 constexpr const char* kPinnedId = "1040701497668665425";
 
