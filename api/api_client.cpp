@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -12,25 +11,13 @@
 #include "api/http_status.h"
 #include "api/request_header_list.h"
 #include "api/server_date.h"
+#include "api/service_error.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
 #include "oauth/encoding.h"
+#include "text/text_util.h"
 
 namespace {
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        unsigned char a = static_cast<unsigned char>(text[i]);
-        unsigned char b = static_cast<unsigned char>(prefix[i]);
-        if (std::tolower(a) != std::tolower(b)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::int32_t clampedToInt32(long long value) {
     if (value < INT32_MIN) {

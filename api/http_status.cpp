@@ -1,7 +1,5 @@
 #include "api/http_status.h"
 
-#include "data/rapidjson_setup.h"
-
 StatusMessage statusMessage(unsigned status) {
     switch (status) {
         case 200:
@@ -29,26 +27,4 @@ StatusMessage statusMessage(unsigned status) {
         default:
             return {"Twitter returned unknown error", 0};
     }
-}
-
-std::string serviceErrorText(const std::string& body) {
-    rapidjson::Document document;
-    // Iterative parsing: a hostile, deeply nested body must not exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        return {};
-    }
-    if (!document.HasMember("errors")) {
-        return {};
-    }
-    const rapidjson::Value& errors = document["errors"];
-    if (!errors.IsArray() || errors.Empty() || !errors[0].IsObject() ||
-        !errors[0].HasMember("message")) {
-        return {};
-    }
-    const rapidjson::Value& message = errors[0]["message"];
-    if (!message.IsString()) {
-        return {};
-    }
-    return std::string(message.GetString(), message.GetStringLength());
 }

@@ -10,6 +10,7 @@
 #include "diag/debug_log.h"
 #include "oauth/encoding.h"
 #include "text/charset.h"
+#include "text/text_util.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ void ApiClient::askUserPwd() {
     runUserPwdDlg();
     const char* name = getDlgUserName();
     const char* password = getDlgPassword();
-    m_accountName = name != nullptr ? name : "";
+    m_accountName = textOrEmpty(name);
     // The dialog speaks the system character set; the service reads the form as UTF-8.
-    convertString(m_accountPassword, password != nullptr ? password : "", false);
+    convertString(m_accountPassword, textOrEmpty(password), false);
 
     // The password goes into a form body; it is kept only in its encoded form.
     std::unique_ptr<char, CurlFree> encoded(curl_easy_escape(

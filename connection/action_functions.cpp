@@ -4,8 +4,8 @@
 
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
-#include "connection/zero_terminated.h"
 #include "text/charset.h"
+#include "text/text_util.h"
 
 bool retweet(const char* tweetId) {
     Twitter* twitter = currentTwitter();

@@ -4,7 +4,7 @@
 
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
-#include "connection/zero_terminated.h"
+#include "text/text_util.h"
 
 bool getHomeTimeLine(std::uint32_t count, std::int32_t direction) {
     Twitter* twitter = currentTwitter();

@@ -1,49 +1,21 @@
 #include "data/json_data.h"
 
-#include <cstring>
 #include <limits>
 
+#include "data/json_walk.h"
 #include "diag/debug_log.h"
+#include "text/text_util.h"
 #include "ui/image_record.h"
 
 namespace {
 
 using Value = rapidjson::Value;
 
-// Reading rules: a member of a non-object, an element of a non-array or past its end,
-// and a value of the wrong kind are all "nothing"; nothing propagates through a walk.
-
-const Value* member(const Value* value, std::string_view name) {
-    if (value == nullptr || !value->IsObject()) {
-        return nullptr;
-    }
-    for (auto it = value->MemberBegin(); it != value->MemberEnd(); ++it) {
-        const Value& key = it->name;
-        if (key.IsString() && key.GetStringLength() == name.size() &&
-            std::memcmp(key.GetString(), name.data(), name.size()) == 0) {
-            return &it->value;
-        }
-    }
-    return nullptr;
-}
-
-std::uint32_t sizeOf(const Value* value) {
-    return value != nullptr && value->IsArray() ? value->Size() : 0;
-}
-
-const Value* element(const Value* value, std::uint32_t i) {
-    return i < sizeOf(value) ? &(*value)[i] : nullptr;
-}
-
-const char* textOf(const Value* value) {
-    return value != nullptr && value->IsString() ? value->GetString() : nullptr;
-}
-
-std::string_view viewOf(const Value* value) {
-    return value != nullptr && value->IsString()
-               ? std::string_view(value->GetString(), value->GetStringLength())
-               : std::string_view();
-}
+using json_walk::element;
+using json_walk::member;
+using json_walk::sizeOf;
+using json_walk::textOf;
+using json_walk::viewOf;
 
 // Indices are unsigned; the log shows them as the signed numbers the callers passed.
 std::int32_t asLogValue(std::uint32_t i) {
@@ -52,10 +24,6 @@ std::int32_t asLogValue(std::uint32_t i) {
 
 void logCall(std::string_view accessor, std::uint32_t i) {
     debugLog("JSONData", accessor, asLogValue(i), 2);
-}
-
-const char* orEmpty(const char* text) {
-    return text != nullptr ? text : "";
 }
 
 const Value* linksOf(const Value* tweetBase) {
@@ -193,7 +161,7 @@ const char* JSONData::getRetweetedName(std::uint32_t i) const {
         return "";
     }
     const Value* name = member(member(member(entry(i), "retweeted_status"), "user"), "name");
-    return orEmpty(textOf(name));
+    return textOrEmpty(textOf(name));
 }
 
 const char* JSONData::getRetweeterName(std::uint32_t i) const {
@@ -205,7 +173,7 @@ const char* JSONData::getRetweeterName(std::uint32_t i) const {
     if (member(member(member(tweet, "retweeted_status"), "user"), "name") == nullptr) {
         return "";
     }
-    return orEmpty(textOf(member(member(tweet, "user"), "name")));
+    return textOrEmpty(textOf(member(member(tweet, "user"), "name")));
 }
 
 bool JSONData::wasRetweeted(std::uint32_t i) const {

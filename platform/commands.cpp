@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <spawn.h>
-#include <strings.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "diag/debug_log.h"
 #include "platform/desktop_programs.h"
 #include "text/charset.h"
+#include "text/text_util.h"
 
 extern char** environ;
 
@@ -20,15 +20,6 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kUrlDevice = "URL:";
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
 
 // Runs the words as a program and its arguments and waits for it.
 int spawnAndWait(const std::vector<std::string>& words) {

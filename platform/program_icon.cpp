@@ -1,9 +1,9 @@
 #include "platform/program_icon.h"
 
-#include <strings.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include "text/text_util.h"
 
 namespace platform {
 
@@ -66,8 +66,7 @@ std::unique_ptr<ProgramIcon> ProgramIcon::loadFile(const std::string& path) {
 
 const char* ProgramIcon::toolType(std::string_view name) const {
     for (const Entry& entry : m_entries) {
-        if (entry.name.size() == name.size() &&
-            strncasecmp(entry.name.data(), name.data(), name.size()) == 0) {
+        if (equalsIgnoringCase(entry.name, name)) {
             return entry.value.c_str();
         }
     }

@@ -8,6 +8,7 @@
 #include "diag/debug_log.h"
 #include "text/charset.h"
 #include "text/html_entities.h"
+#include "text/text_util.h"
 #include "text/utf8.h"
 
 namespace {
@@ -77,7 +78,7 @@ ServiceTextConverter::ServiceTextConverter() : m_converter(openFromUtf8()) {
 }
 
 std::string ServiceTextConverter::convert(const char* text, std::span<std::ptrdiff_t> positions) {
-    const std::string_view raw = text != nullptr ? text : "";
+    const std::string_view raw = textOrEmpty(text);
     std::vector<Cut> cuts = findCuts(raw, positions);
 
     std::string converted;

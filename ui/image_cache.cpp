@@ -6,8 +6,8 @@
 
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
-#include "connection/zero_terminated.h"
 #include "data/json_data.h"
+#include "text/text_util.h"
 #include "ui/image_record.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "diag/progress.h"
 #include "tests/support/scripted_pwd_dialog.h"
 #include "tests/support/scripted_select_dialog.h"
+#include "text/text_util.h"
 
 namespace {
 
@@ -149,5 +150,5 @@ Twitter& ConnectionTest::twitter() {
 std::string ConnectionTest::lastId() {
     const std::uint32_t count = twitter().pageDocument().getTweetCount();
     const char* id = count > 0 ? twitter().pageDocument().getTweetIDString(count - 1) : nullptr;
-    return id != nullptr ? id : "";
+    return textOrEmpty(id);
 }

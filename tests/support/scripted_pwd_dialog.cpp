@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "api/user_pwd_dialog.h"
+#include "text/text_util.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const std::vector<std::string>& preparedNames() {
 }  // namespace scripted_pwd_dialog
 
 void prepareUserPwdDlg(const char* name) {
-    script().preparedName = name != nullptr ? name : "";
+    script().preparedName = textOrEmpty(name);
 }
 
 void runUserPwdDlg() {
