@@ -6,7 +6,7 @@
 
 #include "tests/api/api_client_test_peer.h"
 #include "tests/api/sim_client.h"
-#include "tests/api/status_recorder.h"
+#include "tests/support/log_recorder.h"
 
 namespace {
 
@@ -126,12 +126,12 @@ TEST_F(ApiRequestsTest, AnswerIsAvailableAfterTheRequest) {
 }
 
 TEST_F(ApiRequestsTest, ScreenNameThatNeedsEncodingIsSignedAsSent) {
-    StatusRecorder status;
+    LogRecorder status;
     EXPECT_FALSE(client.requestUserShow("ann:", false));
     LoggedRequest request = onlyRequest();
     EXPECT_EQ(request.query, "screen_name=ann%3A&");
     EXPECT_TRUE(request.signatureOk) << request.verdict;
-    EXPECT_EQ(status.last(), "Twitter returned: Not found");
+    EXPECT_EQ(status.lastShown(), "Twitter returned: Not found");
 }
 
 TEST_F(ApiRequestsTest, EmptyRequiredArgumentsSendNothing) {
@@ -162,10 +162,10 @@ TEST_F(ApiRequestsTest, StatusLineTellsWhatIsLoading) {
          "Receiving user results...", "Receiving user results..."},
     };
     for (const auto& c : cases) {
-        StatusRecorder status;
+        LogRecorder status;
         EXPECT_TRUE(c.call(client)) << c.message;
-        EXPECT_TRUE(status.contains(c.message));
-        EXPECT_EQ(status.last(), c.lastMessage);
+        EXPECT_TRUE(status.showed(c.message));
+        EXPECT_EQ(status.lastShown(), c.lastMessage);
     }
 }
 
@@ -186,10 +186,10 @@ TEST_F(ApiRequestsTest, FailedUserTimelineKeepsItsFailureOnTheStatusLine) {
         fault.status = c.status;
         fault.path = "/1.1/statuses/user_timeline.json";
         ASSERT_TRUE(sim().injectFault(fault));
-        StatusRecorder status;
+        LogRecorder status;
         EXPECT_FALSE(client.requestUserTimeline("bob", 20, "", false, true, false));
-        EXPECT_EQ(status.last(), c.message);
-        EXPECT_FALSE(status.contains("Received"));
+        EXPECT_EQ(status.lastShown(), c.message);
+        EXPECT_FALSE(status.showed("Received"));
     }
 }
 
@@ -208,11 +208,11 @@ TEST_F(ApiRequestsTest, RefusedWritesReportTheServicesReason) {
          "You have already retweeted this Tweet."},
     };
     for (const auto& c : cases) {
-        StatusRecorder status;
+        LogRecorder status;
         EXPECT_FALSE(c.call(client)) << c.message;
-        EXPECT_EQ(status.last(), c.message);
-        ASSERT_FALSE(status.lines().empty());
-        EXPECT_EQ(status.lines().back().value, "403");
+        EXPECT_EQ(status.lastShown(), c.message);
+        ASSERT_FALSE(status.shown().empty());
+        EXPECT_EQ(status.shown().back().value, "403");
     }
 }
 
@@ -235,15 +235,15 @@ TEST_F(ApiRequestsTest, OneTlsConnectionServesManyRequests) {
 
 TEST_F(ApiRequestsTest, MissingConsumerKeyIsAClearErrorWithoutARequest) {
     ApiClient unconfigured;
-    StatusRecorder status;
+    LogRecorder status;
     EXPECT_FALSE(unconfigured.requestHomeTimeline(20, ""));
     EXPECT_FALSE(unconfigured.postStatus("hello"));
     EXPECT_FALSE(unconfigured.unfollowUser("bob", false));
     std::string url;
     EXPECT_FALSE(unconfigured.fetchRequestToken(url));
     EXPECT_TRUE(
-        status.contains("No consumer key and secret: set QUILLON_CONSUMER_KEY and "
-                        "QUILLON_CONSUMER_SECRET"));
+        status.showed("No consumer key and secret: set QUILLON_CONSUMER_KEY and "
+                      "QUILLON_CONSUMER_SECRET"));
     EXPECT_TRUE(loggedRequests(sim()).empty());
 }
 

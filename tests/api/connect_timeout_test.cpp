@@ -11,7 +11,7 @@
 
 #include "api/api_client.h"
 #include "api/deployment_settings.h"
-#include "tests/api/status_recorder.h"
+#include "tests/support/log_recorder.h"
 
 namespace {
 
@@ -80,11 +80,11 @@ TEST(ConnectTimeOut, ConnectionNeverAcceptedEndsWithTheFailureMessage) {
     ApiClient client;
     client.auth().setConsumerKey(settings.consumerKey);
     client.auth().setConsumerSecret(settings.consumerSecret);
-    StatusRecorder status;
+    LogRecorder status;
     EXPECT_FALSE(client.performGet("https://" + settings.apiHost + "/1.1/users/show.json"));
-    ASSERT_EQ(status.lines().size(), 1u);
-    EXPECT_EQ(status.lines()[0].message, "Could not connect to twitter.");
-    EXPECT_EQ(status.lines()[0].value, std::to_string(CURLE_OPERATION_TIMEDOUT));
+    ASSERT_EQ(status.shown().size(), 1u);
+    EXPECT_EQ(status.shown()[0].message, "Could not connect to twitter.");
+    EXPECT_EQ(status.shown()[0].value, std::to_string(CURLE_OPERATION_TIMEDOUT));
     setDeploymentSettings(saved);
 }
 

@@ -9,7 +9,7 @@
 
 #include "tests/api/api_client_test_peer.h"
 #include "tests/api/sim_client.h"
-#include "tests/api/status_recorder.h"
+#include "tests/support/log_recorder.h"
 #include "ui/image_record.h"
 
 namespace {
@@ -121,10 +121,10 @@ TEST_F(ImageDownloadTest, ThumbnailAsksForTheSmallVariant) {
 TEST_F(ImageDownloadTest, MissingPictureWritesNothing) {
     std::string address = sim().baseUrl() + "/profile_images/1/nothing_normal.png";
     ImageRecord record(address, false, cachePrefix());
-    StatusRecorder status;
+    LogRecorder status;
     EXPECT_FALSE(client.getImage(record));
-    EXPECT_EQ(status.last(), "Error loading image");
-    EXPECT_EQ(status.lines().back().value, "404");
+    EXPECT_EQ(status.lastShown(), "Error loading image");
+    EXPECT_EQ(status.shown().back().value, "404");
     EXPECT_TRUE(fs::is_empty(cacheDir));
 }
 

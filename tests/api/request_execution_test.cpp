@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "diag/debug_log.h"
 #include "tests/api/api_client_test_peer.h"
 #include "tests/api/sim_client.h"
-#include "tests/api/status_recorder.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_recorder.h"
 
 namespace {
 
@@ -59,11 +59,11 @@ TEST_F(RequestExecutionTest, GetStatusesMapToTheirMessages) {
         fault.kind = c.kind;
         fault.status = c.status;
         ASSERT_TRUE(inject(fault));
-        StatusRecorder status;
+        LogRecorder status;
         EXPECT_FALSE(client.performGet(homeUrl()));
-        EXPECT_EQ(status.last(), c.message);
-        ASSERT_FALSE(status.lines().empty());
-        EXPECT_EQ(status.lines().back().value, std::to_string(c.status));
+        EXPECT_EQ(status.lastShown(), c.message);
+        ASSERT_FALSE(status.shown().empty());
+        EXPECT_EQ(status.shown().back().value, std::to_string(c.status));
         // The refusal's body stays readable.
         std::string body;
         client.lastResponseText(body);
@@ -72,14 +72,10 @@ TEST_F(RequestExecutionTest, GetStatusesMapToTheirMessages) {
 }
 
 TEST_F(RequestExecutionTest, OkGetIsTrueAndSaysNothingOnTheStatusLine) {
-    StatusRecorder status;
-    setDebugEnabled(true);
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(client.performGet(homeUrl()));
-    std::string out = testing::internal::GetCapturedStdout();
-    setDebugEnabled(false);
-    EXPECT_TRUE(status.lines().empty());
-    EXPECT_NE(out.find("ApiClient::performGet: Twittern returned ok (200)\n"), std::string::npos);
+    LogRecorder log;
+    EXPECT_TRUE(log.record([&] { return client.performGet(homeUrl()); }));
+    EXPECT_TRUE(log.shown().empty());
+    EXPECT_TRUE(log.wroteQuietly("ApiClient::performGet: Twittern returned ok (200)"));
     std::string body;
     client.lastResponseText(body);
     EXPECT_EQ(body.front(), '[');
@@ -88,9 +84,9 @@ TEST_F(RequestExecutionTest, OkGetIsTrueAndSaysNothingOnTheStatusLine) {
 
 TEST_F(RequestExecutionTest, WrongTokenSecretIsUnauthorized) {
     client.auth().setOAuthTokenSecret("not-the-secret");
-    StatusRecorder status;
+    LogRecorder status;
     EXPECT_FALSE(client.performGet(homeUrl()));
-    EXPECT_EQ(status.last(), "Unauthorized, add or switch user");
+    EXPECT_EQ(status.lastShown(), "Unauthorized, add or switch user");
     std::vector<LoggedRequest> requests = loggedRequests(sim());
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].signatureOk);
@@ -117,11 +113,11 @@ TEST_F(RequestExecutionTest, WriteStatusesOutside2xxAreFailures) {
         fault.status = c.status;
         fault.path = "/1.1/friendships/*";
         ASSERT_TRUE(sim().injectFault(fault));
-        StatusRecorder status;
+        LogRecorder status;
         bool done =
             c.unfollow ? client.unfollowUser("bob", false) : client.followUser("frank", false);
         EXPECT_FALSE(done);
-        EXPECT_EQ(status.last(), c.message);
+        EXPECT_EQ(status.lastShown(), c.message);
     }
     // Without faults both go through.
     EXPECT_TRUE(client.followUser("frank", false));
@@ -134,7 +130,7 @@ TEST_F(RequestExecutionTest, BrokenTransfersReportTheCurlError) {
         SimFault fault;
         fault.kind = kind;
         ASSERT_TRUE(inject(fault));
-        LogCapture log;
+        LogRecorder log(LogRecorder::Scope::EveryLine);
         EXPECT_FALSE(client.performGet(homeUrl()));
         // The status line ends with the failure; libcurl's text is in the debug log only.
         const std::string failure = "ApiClient::performGet: Could not connect to twitter. (";
@@ -169,10 +165,10 @@ TEST_F(RequestExecutionTest, WriteWithoutAnswerHasAnUnknownOutcome) {
         fault.kind = "close";
         fault.path = c.path;
         ASSERT_TRUE(sim().injectFault(fault));
-        StatusRecorder status;
+        LogRecorder status;
         EXPECT_FALSE(c.write());
-        EXPECT_EQ(status.last(), "No answer from twitter, the outcome is unknown");
-        EXPECT_EQ(status.lines().back().value, std::to_string(CURLE_GOT_NOTHING));
+        EXPECT_EQ(status.lastShown(), "No answer from twitter, the outcome is unknown");
+        EXPECT_EQ(status.shown().back().value, std::to_string(CURLE_GOT_NOTHING));
     }
 }
 
@@ -215,11 +211,11 @@ TEST_F(RequestExecutionTest, StalledTransfersEndWithTheFailureMessage) {
         fault.kind = kind;
         fault.seconds = 120;
         ASSERT_TRUE(inject(fault));
-        StatusRecorder status;
+        LogRecorder status;
         EXPECT_FALSE(client.performGet(homeUrl()));
-        ASSERT_EQ(status.lines().size(), 1u);
-        EXPECT_EQ(status.lines()[0].message, "Could not connect to twitter.");
-        EXPECT_EQ(status.lines()[0].value, std::to_string(CURLE_OPERATION_TIMEDOUT));
+        ASSERT_EQ(status.shown().size(), 1u);
+        EXPECT_EQ(status.shown()[0].message, "Could not connect to twitter.");
+        EXPECT_EQ(status.shown()[0].value, std::to_string(CURLE_OPERATION_TIMEDOUT));
     }
     EXPECT_TRUE(client.performGet(homeUrl()));
 }
@@ -342,7 +338,7 @@ TEST_F(RequestExecutionTest, EachRequestStartsFromAClearState) {
 }
 
 TEST_F(RequestExecutionTest, TokenGetUsesTheGivenHeaderAndOnlyAccepts200) {
-    StatusRecorder status;
+    LogRecorder status;
     EXPECT_FALSE(
         client.performTokenGet(homeUrl(), "Authorization: OAuth oauth_consumer_key=\"x\""));
     std::vector<LoggedRequest> requests = loggedRequests(sim());
@@ -350,7 +346,7 @@ TEST_F(RequestExecutionTest, TokenGetUsesTheGivenHeaderAndOnlyAccepts200) {
     EXPECT_EQ(requests[0].authorization, "OAuth oauth_consumer_key=\"x\"");
     EXPECT_EQ(requests[0].status, 401);
     // No status-table message: the sign-in reports its own failure.
-    EXPECT_TRUE(status.lines().empty());
+    EXPECT_TRUE(status.shown().empty());
 }
 
 }  // namespace
@@ -368,7 +364,7 @@ TEST(RequestTls, RefusedCertificateIsATransferFailure) {
         ApiClient client;
         signAs(client, server, "ann");
 
-        LogCapture log;
+        LogRecorder log(LogRecorder::Scope::EveryLine);
         EXPECT_FALSE(client.requestHomeTimeline(5, ""));
         ASSERT_FALSE(log.userLines().empty());
         EXPECT_EQ(log.userLines().back(), "ApiClient::performGet: Could not connect to twitter. (" +
@@ -387,17 +383,14 @@ TEST(RequestTls, RefusedCertificateIsATransferFailure) {
 }
 
 TEST(ApiClientConstruction, LogsItsStartAndTheLibraryVersion) {
-    setDebugEnabled(true);
-    testing::internal::CaptureStdout();
-    ApiClient client;
-    std::string out = testing::internal::GetCapturedStdout();
-    setDebugEnabled(false);
-    EXPECT_TRUE(client.hasCurlHandle());
-    EXPECT_EQ(out.rfind("ApiClient: Initialize... ()\n", 0), 0u);
-    EXPECT_NE(out.find("ApiClient: Initialized ()\n"), std::string::npos);
-    EXPECT_NE(out.find(std::string("ApiClient: Version (") +
-                       curl_version_info(CURLVERSION_NOW)->version + ")\n"),
-              std::string::npos);
+    LogRecorder log;
+    const auto client = log.record([] { return std::make_unique<ApiClient>(); });
+    EXPECT_TRUE(client->hasCurlHandle());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().front(), "ApiClient: Initialize... ()");
+    EXPECT_TRUE(log.wroteQuietly("ApiClient: Initialized ()"));
+    EXPECT_TRUE(log.wroteQuietly(std::string("ApiClient: Version (") +
+                                 curl_version_info(CURLVERSION_NOW)->version + ")"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "diag/debug_log.h"
 #include "tests/api/api_client_test_peer.h"
-#include "tests/api/status_recorder.h"
+#include "tests/support/log_recorder.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ TEST_F(ResponseHeaderTest, OtherSpellingsOfDateLeaveTheOffsetAlone) {
 TEST_F(ResponseHeaderTest, UnreadableDateResetsTheOffset) {
     ApiClientTestPeer::header(client, "date: " + serviceDate(100) + "\r\n");
     ASSERT_NE(client.timeOffset(), 0);
-    StatusRecorder status;
+    LogRecorder status;
     ApiClientTestPeer::header(client, "date: garbage\r\n");
     EXPECT_EQ(client.timeOffset(), 0);
-    EXPECT_EQ(status.last(), "Error parsing twitter date");
+    EXPECT_EQ(status.lastShown(), "Error parsing twitter date");
 }
 
 TEST_F(ResponseHeaderTest, DateFarOutsideTheOffsetRangeResetsIt) {
@@ -93,13 +93,13 @@ TEST_F(ResponseHeaderTest, OtherHeadersLeaveTheCountersAlone) {
 }
 
 TEST_F(ResponseHeaderTest, CookieLinesAreLoggedWithoutTheirValue) {
-    setDebugEnabled(true);
-    testing::internal::CaptureStdout();
-    ApiClientTestPeer::header(client, "set-cookie: session=s3cr3tvalue; Secure\r\n");
-    ApiClientTestPeer::header(client, "Set-Cookie: other=an0thervalue\r\n");
-    ApiClientTestPeer::header(client, "x-served-by: sim\r\n");
-    std::string out = testing::internal::GetCapturedStdout();
-    setDebugEnabled(false);
+    LogRecorder log;
+    log.record([&] {
+        ApiClientTestPeer::header(client, "set-cookie: session=s3cr3tvalue; Secure\r\n");
+        ApiClientTestPeer::header(client, "Set-Cookie: other=an0thervalue\r\n");
+        ApiClientTestPeer::header(client, "x-served-by: sim\r\n");
+    });
+    const std::string out = log.text();
     EXPECT_EQ(out.find("s3cr3tvalue"), std::string::npos);
     EXPECT_EQ(out.find("an0thervalue"), std::string::npos);
     EXPECT_NE(out.find("x-served-by: sim"), std::string::npos);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "tests/api/status_recorder.h"
+#include "tests/support/log_recorder.h"
 
 namespace {
 
@@ -47,11 +47,11 @@ TEST(ParseServerDate, IncompleteOrAbsurdDatesAreZeroWithAMessage) {
         "Sun, 13 Dec 99999999999999999999 02:29:16 GMT",
     };
     for (const char* text : cases) {
-        StatusRecorder status;
+        LogRecorder status;
         EXPECT_EQ(parseServerDate(text), 0) << text;
-        EXPECT_EQ(status.last(), "Error parsing twitter date") << text;
-        ASSERT_FALSE(status.lines().empty());
-        EXPECT_EQ(status.lines().back().value, text);
+        EXPECT_EQ(status.lastShown(), "Error parsing twitter date") << text;
+        ASSERT_FALSE(status.shown().empty());
+        EXPECT_EQ(status.shown().back().value, text);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "diag/debug_log.h"
 #include "tests/api/api_client_test_peer.h"
 #include "tests/api/sim_client.h"
-#include "tests/api/status_recorder.h"
+#include "tests/support/log_recorder.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scripted_pwd_dialog.h"
 
@@ -301,17 +301,19 @@ TEST_F(SignInTest, RefusedTokenRequestsEndTheSignIn) {
 
 TEST_F(SignInTest, NoSecretReachesTheLog) {
     scripted_pwd_dialog::queueAnswer("bob+news@example.com", "b0b & p@ss word");
-    setDebugEnabled(true);
-    testing::internal::CaptureStdout();
-    std::string authorizeUrl;
-    bool tokenOk = client.fetchRequestToken(authorizeUrl);
-    std::string requestTokenSecret = tokenSecret();
-    bool pinOk = tokenOk && client.oAuthHandlePIN(authorizeUrl);
-    std::string signInPin = pin();
-    bool accessOk = pinOk && client.fetchAccessToken();
-    bool requestOk = accessOk && client.requestHomeTimeline(5, "");
-    std::string out = testing::internal::GetCapturedStdout();
-    setDebugEnabled(false);
+    LogRecorder log;
+    std::string requestTokenSecret;
+    std::string signInPin;
+    const bool requestOk = log.record([&] {
+        std::string authorizeUrl;
+        bool tokenOk = client.fetchRequestToken(authorizeUrl);
+        requestTokenSecret = tokenSecret();
+        bool pinOk = tokenOk && client.oAuthHandlePIN(authorizeUrl);
+        signInPin = pin();
+        bool accessOk = pinOk && client.fetchAccessToken();
+        return accessOk && client.requestHomeTimeline(5, "");
+    });
+    const std::string out = log.text();
     ASSERT_TRUE(requestOk);
 
     // The log is there and speaks of the steps, just without the secrets.

@@ -8,7 +8,7 @@
 
 #include "connection/twitter.h"
 #include "data/json_data.h"
-#include "tests/connection/log_recorder.h"
+#include "tests/support/log_recorder.h"
 #include "tests/support/sim_server.h"
 
 // One request the service received, with its query parameters decoded.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/log_capture.h"
+#include "tests/support/log_recorder.h"
 #include "ui/image_record.h"
 
 namespace {
@@ -59,10 +59,11 @@ TEST(JsonDataParse, TextThatIsNoObjectOrArrayGivesAnEmptyDocument) {
         "[]\0"sv,
     };
     for (const std::string_view text : texts) {
-        LogCapture log;
+        LogRecorder log(LogRecorder::Scope::EveryLine);
         const JSONData data(text);
         EXPECT_FALSE(data.parsed()) << text;
-        EXPECT_TRUE(log.showedUser(LogCapture::format("JSONData", "Error parsing json data", text)))
+        EXPECT_TRUE(
+            log.showedUser(LogRecorder::format("JSONData", "Error parsing json data", text)))
             << text;
         EXPECT_EQ(data.getUserScreename(0), nullptr) << text;
         EXPECT_EQ(data.getTweetCount(), 0u) << text;
@@ -72,7 +73,7 @@ TEST(JsonDataParse, TextThatIsNoObjectOrArrayGivesAnEmptyDocument) {
 }
 
 TEST(JsonDataParse, WhiteSpaceAroundTheRootIsAccepted) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(" \n\t[{\"id_str\": \"5\"}] \r\n");
     EXPECT_TRUE(data.parsed());
     EXPECT_STREQ(data.getTweetIDString(0), "5");
@@ -87,7 +88,7 @@ TEST(JsonDataParse, TextNeedNotOutliveTheDocument) {
 }
 
 TEST(JsonDataTweets, EmptyArrayHoldsNoTweets) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data("[]");
     EXPECT_EQ(data.getTweetCount(), 0u);
     EXPECT_FALSE(data.tweetExists(0));
@@ -98,7 +99,7 @@ TEST(JsonDataTweets, EmptyArrayHoldsNoTweets) {
 // as a page without tweets, and the user is told.
 TEST(JsonDataTweets, DocumentWithoutTweetListHoldsNoTweets) {
     for (const char* text : {"{}", R"({"errors": [{"code": 88}]})"}) {
-        LogCapture log;
+        LogRecorder log(LogRecorder::Scope::EveryLine);
         const JSONData data(text);
         EXPECT_EQ(data.getTweetCount(), 0u);
         EXPECT_TRUE(log.showedUser("JSONData::getTweetArray: No array found ()"));
@@ -123,7 +124,7 @@ TEST(JsonDataTweets, DocumentWithoutTweetListHoldsNoTweets) {
 }
 
 TEST(JsonDataTweets, PictureWithoutAnHttpsTwinIsNotFound) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(
         R"([{"user": {"screen_name": "old", "profile_image_url": "http://p/old_normal.png"}}])");
     EXPECT_EQ(data.getUserImageURL(0), nullptr);
@@ -157,7 +158,7 @@ TEST(JsonDataTweets, RetweetInTimelineReadsBothTweets) {
 }
 
 TEST(JsonDataTweets, IndexPastTheEndFindsNothing) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(kTimeline);
     for (const std::uint32_t i : {2u, 1000u, static_cast<std::uint32_t>(-1)}) {
         EXPECT_FALSE(data.tweetExists(i));
@@ -190,7 +191,7 @@ TEST(JsonDataTweets, UserSearchReadsTheUsersAndTheirLatestTweets) {
 }
 
 TEST(JsonDataUser, SingleUserIsReadAtAnyIndex) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(kUser);
     EXPECT_STREQ(data.getUserScreename(0), "dora");
     EXPECT_STREQ(data.getUserScreename(5), "dora");
@@ -201,7 +202,7 @@ TEST(JsonDataUser, SingleUserIsReadAtAnyIndex) {
 }
 
 TEST(JsonDataUser, EmptyTextIsNotMissingText) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(kUser);
     ASSERT_NE(data.getUserLocation(0), nullptr);
     EXPECT_STREQ(data.getUserLocation(0), "");
@@ -221,14 +222,14 @@ TEST(JsonDataUser, MembersOfTheWrongKindAreNotFound) {
                           {"screen_name", -1},
                           {"friends_count", 12}};
     for (const Case& c : cases) {
-        LogCapture log;
+        LogRecorder log(LogRecorder::Scope::EveryLine);
         const JSONData data(kUser);
         EXPECT_EQ(data.getUserInt(0, c.member), c.expected) << c.member;
-        EXPECT_EQ(log.showedUser(LogCapture::format("JSONData", "Name not found", c.member)),
+        EXPECT_EQ(log.showedUser(LogRecorder::format("JSONData", "Name not found", c.member)),
                   c.expected == -1)
             << c.member;
     }
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(kUser);
     EXPECT_FALSE(data.getUserBool(0, "friends_count"));
     EXPECT_TRUE(log.showedUser("JSONData: Name not found (friends_count)"));
@@ -281,7 +282,7 @@ TEST(JsonDataLinks, EveryShapeOfLinkGivesPositionsOrNotFound) {
         {R"("entities": {"urls": []})", 0, false, 0, -1, -1, nullptr, nullptr, nullptr},
     };
     for (const LinkCase& c : cases) {
-        LogCapture log;
+        LogRecorder log(LogRecorder::Scope::EveryLine);
         const JSONData data(tweetWithEntities(c.entities));
         SCOPED_TRACE(c.entities);
         EXPECT_EQ(data.checkURL(0, c.link, data.getTweetBase(0)), c.usable);
@@ -297,7 +298,7 @@ TEST(JsonDataLinks, EveryShapeOfLinkGivesPositionsOrNotFound) {
 }
 
 TEST(JsonDataLinks, FailedLinkReadsAreReportedByTheirOwnMessages) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(tweetWithEntities(R"("entities": {"urls": [{"indices": [1]}]})"));
     EXPECT_EQ(data.getLinkURL(0, 0), nullptr);
     EXPECT_TRUE(log.showedUser("JSONData::getLinkURL: critical error in checkURL (0)"));
@@ -358,7 +359,7 @@ TEST(JsonDataPhotos, OnlyPhotosAreCountedAndExtendedEntitiesWin) {
 }
 
 TEST(JsonDataPhotos, MissingMediaIsLogged) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(R"([{"entities": {}}])");
     ImageRecord record(false, "t:");
     EXPECT_FALSE(data.fillImage(0, 0, record));

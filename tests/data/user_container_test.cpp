@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/support/file_size_limit.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_recorder.h"
 
 namespace fs = std::filesystem;
 
@@ -123,7 +123,7 @@ TEST_F(UserContainerTest, LoadAddsToWhatIsHeld) {
 TEST_F(UserContainerTest, UnreadableFileLoadsNothing) {
     fs::create_directory(dir + "/folder");
     for (const std::string& file : {keys, dir + "/folder"}) {
-        LogCapture log;
+        LogRecorder log(LogRecorder::Scope::EveryLine);
         UserContainer users;
         users.storeUser("alice", "k1", "s1");
         EXPECT_FALSE(users.load(file)) << file;
@@ -136,7 +136,7 @@ TEST_F(UserContainerTest, UnreadableFileLoadsNothing) {
 TEST_F(UserContainerTest, LogNamesAccountsButNeverTokens) {
     write("alice key-alice secret-alice\nbob key-bob secret-bob\n");
     UserContainer users;
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     ASSERT_TRUE(users.load(keys));
     users.storeUser("carol", "key-carol", "");
     ASSERT_TRUE(users.save(keys));
@@ -197,7 +197,7 @@ TEST_F(UserContainerTest, SavedFileIsPrivateWhateverTheUmask) {
 }
 
 TEST_F(UserContainerTest, UnwritableDirectoryIsReportedAndCreatesNothing) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     UserContainer users;
     users.storeUser("alice", "k1", "s1");
     EXPECT_FALSE(users.save(dir + "/missing/keys.dat"));
@@ -221,7 +221,7 @@ TEST_F(UserContainerTest, FullDiskKeepsTheOldFile) {
     UserContainer users;
     ASSERT_TRUE(users.load(keys));
     users.storeUser("bob", std::string(64 * 1024, 'k'), "s2");
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     {
         FileSizeLimit limit(1024);
         EXPECT_FALSE(users.save(keys));
@@ -278,7 +278,7 @@ TEST_F(UserContainerTest, LoadAndSaveRemoveOnlyTheStoresOwnTemporaryFiles) {
         fs::create_symlink(dir + "/keys.dat.backup", dir + "/keys.dat.part-linked");
 
         UserContainer users;
-        LogCapture log;
+        LogRecorder log(LogRecorder::Scope::EveryLine);
         EXPECT_TRUE(saving ? users.save(keys) : users.load(keys));
         EXPECT_TRUE(
             log.wroteQuietly("UserContainer: Removed unfinished save (keys.dat.part-Ab12Cd)"));
@@ -305,7 +305,7 @@ TEST(UserContainer, GetUsersListsNamesInOrderAndReplacesTheList) {
     users.storeUser("bob", "k2", "s2");
     users.storeUser("alice", "k1", "s1");
     users.storeUser("Alice", "K1", "S1");
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     users.getUsers(names);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_STREQ(names[0], "Alice");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/user_container.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_recorder.h"
 #include "tests/support/scripted_select_dialog.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST_F(SelectUserDlgTest, ReturnsTheStoredNameThatWasPicked) {
     users.storeUser("bob", "k2", "s2");
     users.storeUser("alice", "k1", "s1");
     scripted_select_dialog::queueSelection("bob");
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     const char* chosen = users.selectUserDlg();
     ASSERT_NE(chosen, nullptr);
     EXPECT_STREQ(chosen, "bob");
@@ -46,7 +46,7 @@ TEST_F(SelectUserDlgTest, ClosingWithoutChoiceReturnsNothing) {
 
 TEST_F(SelectUserDlgTest, EmptyStoreShowsAnEmptyList) {
     scripted_select_dialog::queueSelection("alice");
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     EXPECT_EQ(users.selectUserDlg(), nullptr);
     EXPECT_EQ(scripted_select_dialog::shownLists(), (Lists{{}}));
     EXPECT_TRUE(log.wrote("UserContainer: Display dlg... ()"));

@@ -4,19 +4,18 @@
 
 #include "diag/debug_log.h"
 #include "oauth/oauth.h"
+#include "tests/support/log_recorder.h"
 
 namespace {
 
 class OAuthLogTest : public ::testing::Test {
 protected:
-    void SetUp() override { setDebugEnabled(true); }
-    void TearDown() override { setDebugEnabled(false); }
-
+    // Everything the action writes to the debug log.
     template <typename Action>
     static std::string logOf(Action action) {
-        testing::internal::CaptureStdout();
-        action();
-        return testing::internal::GetCapturedStdout();
+        LogRecorder log;
+        log.record(action);
+        return log.text();
     }
 };
 

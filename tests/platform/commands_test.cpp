@@ -15,6 +15,7 @@
 
 #include "diag/debug_log.h"
 #include "platform/desktop_programs.h"
+#include "tests/support/log_recorder.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/string_field.h"
 #include "toolkit/toolkit.h"
@@ -44,14 +45,8 @@ protected:
         record = toolkit_test::outputPath("recorded-" + test + ".txt");
         fs::remove(record);
         setenv("RECORD_FILE", record.c_str(), 1);
-        setLogSink([this](std::string_view, std::string_view message, std::string_view) {
-            statusMessages.emplace_back(message);
-        });
     }
-    void TearDown() override {
-        setLogSink(nullptr);
-        tk::Toolkit::clearScheduledInput();
-    }
+    void TearDown() override { tk::Toolkit::clearScheduledInput(); }
 
     std::vector<std::string> recorded() const {
         std::vector<std::string> lines;
@@ -72,7 +67,7 @@ protected:
 
     std::string recorder;
     std::string record;
-    std::vector<std::string> statusMessages;
+    LogRecorder log;
 };
 
 TEST_F(Commands, FileNameReachesTheProgramAsOneArgumentUnchanged) {
@@ -122,10 +117,10 @@ TEST_F(Commands, OtherSchemesAreRefusedWithAStatusMessage) {
     for (const char* name :
          {"URL:file:///etc/passwd", "URL:javascript:alert(1)", "URL:ftp://example.com/",
           "URL:mailto:a@b.c", "URL:", "URL:httpx://example.com", "URL:/usr/bin/xterm"}) {
-        statusMessages.clear();
+        const std::size_t before = log.shown().size();
         EXPECT_FALSE(platform::openName(name)) << name;
-        ASSERT_EQ(statusMessages.size(), 1u) << name;
-        EXPECT_EQ(statusMessages[0], "Only web addresses (http, https) are opened");
+        ASSERT_EQ(log.shown().size(), before + 1) << name;
+        EXPECT_EQ(log.lastShown(), "Only web addresses (http, https) are opened");
     }
     EXPECT_FALSE(platform::openName("keys.dat")) << "only the URL: handler is provided";
 }

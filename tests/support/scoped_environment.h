@@ -19,6 +19,10 @@ public:
     ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
     ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
+    const std::string& name() const { return m_name; }
+
+    // Sets (or, for nullptr, unsets) the variable; the destructor still puts back the value
+    // from before the object.
     void set(const char* value) {
         if (value != nullptr) {
             setenv(m_name.c_str(), value, 1);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "diag/debug_log.h"
+#include "tests/support/log_recorder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace {
 
@@ -17,52 +19,30 @@ using namespace std::string_literals;
 // lines on standard output and the user messages handed to the sink.
 class ConvertStringTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* saved = std::getenv("Charset")) {
-            m_savedCharset = saved;
-        }
-        unsetenv("Charset");
-        setLogSink([this](std::string_view name, std::string_view message, std::string_view value) {
-            userMessages.push_back(std::string(name) + ": " + std::string(message) + " (" +
-                                   std::string(value) + ")");
-        });
-        setDebugEnabled(true);
-    }
-    void TearDown() override {
-        setDebugEnabled(false);
-        setLogSink(nullptr);
-        if (m_savedCharset) {
-            setenv("Charset", m_savedCharset->c_str(), 1);
-        } else {
-            unsetenv("Charset");
-        }
-    }
-
     // nullptr leaves "Charset" unset.
-    static void useCharset(const char* name) {
-        if (name != nullptr) {
-            setenv("Charset", name, 1);
-        } else {
-            unsetenv("Charset");
-        }
-    }
+    void useCharset(const char* name) { m_charset.set(name); }
 
-    // The converted text up to its terminator, or nullopt for "nothing".
+    // The converted text up to its terminator, or nullopt for "nothing"; debugLines gets
+    // the debug lines of this conversion.
     std::optional<std::string> convert(const std::string& text, bool fromUtf8) {
-        testing::internal::CaptureStdout();
-        const HeapText result = convertString(text.c_str(), fromUtf8);
-        debugLines = testing::internal::GetCapturedStdout();
+        const std::size_t before = log.lines().size();
+        const HeapText result = log.record([&] { return convertString(text.c_str(), fromUtf8); });
+        debugLines.clear();
+        for (std::size_t i = before; i < log.lines().size(); ++i) {
+            debugLines += log.lines()[i] + "\n";
+        }
         if (!result) {
             return std::nullopt;
         }
         return std::string(result.get());
     }
 
+    LogRecorder log;
     std::string debugLines;
-    std::vector<std::string> userMessages;
+    const std::vector<std::string>& userMessages = log.userLines();
 
 private:
-    std::optional<std::string> m_savedCharset;
+    ScopedEnvironmentVariable m_charset{"Charset", nullptr};
 };
 
 struct Case {
@@ -207,13 +187,14 @@ TEST_F(ConvertStringTest, UnknownCharsetFailsToOpen) {
 }
 
 TEST_F(ConvertStringTest, EmptyOrAbsentTextGivesNothingAndLogsNothing) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(convertString(nullptr, true), nullptr);
-    EXPECT_EQ(convertString("", true), nullptr);
-    EXPECT_EQ(convertString("", false), nullptr);
     std::string out = "old";
-    convertString(out, std::string(), true);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    log.record([&] {
+        EXPECT_EQ(convertString(nullptr, true), nullptr);
+        EXPECT_EQ(convertString("", true), nullptr);
+        EXPECT_EQ(convertString("", false), nullptr);
+        convertString(out, std::string(), true);
+    });
+    EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(out, "");
     EXPECT_TRUE(userMessages.empty());
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/json_data.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_recorder.h"
 #include "tests/text/rendering_test_support.h"
 #include "text/display_strings.h"
 #include "text/link_table.h"
@@ -59,7 +59,7 @@ TEST_F(PageTweetRenderingTest, RendersTheRetweetedTweet) {
 
 TEST_F(PageTweetRenderingTest, LinksWithoutUsablePositionsStayAndTheirUrlIsNotRead) {
     const JSONData page(kPage);
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     EXPECT_STREQ(renderPageTweet(page, 2), "no indices https://t.co/ccc https://t.co/ddd");
     EXPECT_FALSE(log.wrote("JSONData: getLinkURL (2)"));
     EXPECT_TRUE(displayLinkMap().empty());
@@ -67,7 +67,7 @@ TEST_F(PageTweetRenderingTest, LinksWithoutUsablePositionsStayAndTheirUrlIsNotRe
 
 TEST_F(PageTweetRenderingTest, ATweetWithoutTextGivesNothing) {
     const JSONData page(kPage);
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     for (const std::uint32_t index : {3u, 4u, 4000000000u}) {
         EXPECT_EQ(renderPageTweet(page, index), nullptr);
     }

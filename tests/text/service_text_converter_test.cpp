@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/log_capture.h"
+#include "tests/support/log_recorder.h"
 #include "tests/text/rendering_test_support.h"
 
 namespace {
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ServiceTextConverterTest, LogsLikeConvertStringOncePerText) {
     const CharsetScope charset(nullptr);
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     ServiceTextConverter converter;
     EXPECT_EQ(converter.convert("snow \u2603"), "snow ?");
     EXPECT_EQ(converter.convert("plain"), "plain");
@@ -88,7 +88,7 @@ TEST(ServiceTextConverterTest, LogsLikeConvertStringOncePerText) {
 
 TEST(ServiceTextConverterTest, UnknownCharsetIsShownToTheUserAndTextsStayAsSent) {
     const CharsetScope charset("NO-SUCH-CHARSET-2");
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     ServiceTextConverter converter;
     EXPECT_FALSE(converter.isOpen());
     EXPECT_TRUE(log.showedUser("convertString: Open failed (1)"));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/log_capture.h"
+#include "tests/support/log_recorder.h"
 #include "tests/text/rendering_test_support.h"
 #include "text/link_table.h"
 
@@ -303,7 +303,7 @@ TEST_F(TweetRenderingTest, OpenLinkReturnsNothingForAnEmptyLinkText) {
 }
 
 TEST_F(TweetRenderingTest, LogsEachReplacedLinkAndEachSearch) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     render("Q&amp;A https://t.co/x", {{8, 22, "ex.com/\u00e9"}});
     openLink("ex.com/\xe9", 8);
     openLink("nothing", 7);
