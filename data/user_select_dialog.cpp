@@ -1,7 +1,7 @@
 // Kept apart from the rest of the account store: only programs that let the user pick an
 // account need the selection dialog.
-#include "data/user_container.h"
 #include "data/user_select_dialog.h"
+#include "data/user_container.h"
 #include "diag/debug_log.h"
 
 const char* UserContainer::selectUserDlg() const {
