@@ -5,8 +5,8 @@
 #include <string>
 
 #include "tests/api/api_client_test_peer.h"
-#include "tests/api/sim_client.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/sim_client.h"
 
 namespace {
 

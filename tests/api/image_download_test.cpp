@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,8 +7,10 @@
 #include <string>
 
 #include "tests/api/api_client_test_peer.h"
-#include "tests/api/sim_client.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/png_check.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/sim_client.h"
 #include "ui/image_record.h"
 
 namespace {
@@ -21,21 +22,15 @@ std::string fileContent(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool isPng(const std::string& bytes) {
-    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0;
-}
-
 class ImageDownloadTest : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
         useSim(sim());
         signAs(client, sim(), "ann");
-        char pattern[] = "/tmp/quillon-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        cacheDir = pattern;
+        ASSERT_FALSE(cache.path().empty());
+        cacheDir = cache.path();
     }
-    void TearDown() override { fs::remove_all(cacheDir); }
 
     std::string cachePrefix() const { return cacheDir.string() + "/"; }
 
@@ -70,6 +65,7 @@ protected:
     }
 
     ApiClient client;
+    ScopedTempDir cache{"quillon-cache"};
     fs::path cacheDir;
 };
 
@@ -168,29 +164,6 @@ TEST_F(ImageDownloadTest, ConnectionSurvivesThePictureReset) {
     ASSERT_TRUE(client.getImage(record));
     EXPECT_TRUE(client.requestHomeTimeline(5, ""));
     EXPECT_EQ(sim().tlsConnectionCount(), 1);
-}
-
-// Pictures after the handle reset are verified as strictly as the signed requests.
-TEST(ImageDownloadTls, RefusedCertificateFetchesNoPicture) {
-    for (const char* mode : {"untrusted", "wrong-host"}) {
-        SCOPED_TRACE(mode);
-        SimStartOptions options;
-        options.certMode = mode;
-        SimServer server(options);
-        ASSERT_TRUE(server.started()) << server.startError();
-        useSim(server);
-
-        char pattern[] = "/tmp/quillon-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fs::path dir = pattern;
-        ApiClient client;
-        ImageRecord record(server.baseUrl() + "/profile_images/1/x_normal.png", false,
-                           dir.string() + "/");
-        EXPECT_FALSE(client.getImage(record));
-        EXPECT_TRUE(fs::is_empty(dir));
-        EXPECT_TRUE(loggedRequests(server).empty());
-        fs::remove_all(dir);
-    }
 }
 
 }  // namespace

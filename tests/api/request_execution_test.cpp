@@ -2,14 +2,17 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "diag/debug_log.h"
 #include "tests/api/api_client_test_peer.h"
-#include "tests/api/sim_client.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/sim_client.h"
+#include "ui/image_record.h"
 
 namespace {
 
@@ -353,32 +356,63 @@ TEST_F(RequestExecutionTest, TokenGetUsesTheGivenHeaderAndOnlyAccepts200) {
 
 namespace {
 
-TEST(RequestTls, RefusedCertificateIsATransferFailure) {
+// Every transfer verifies the certificate: the signed requests, and the pictures, which
+// start from a reset handle.
+TEST(RequestTls, RefusedCertificateFetchesNothing) {
+    const struct {
+        const char* what;
+        std::function<bool(ApiClient&, SimServer&, const std::string& cacheDir)> fetch;
+        const char* lastShown;  // the status line in the end, for CURLE_PEER_FAILED_VERIFICATION
+    } cases[] = {
+        {"signed GET",
+         [](ApiClient& c, SimServer&, const std::string&) { return c.requestHomeTimeline(5, ""); },
+         "ApiClient::performGet: Could not connect to twitter."},
+        // A write refused before it went out is no unknown outcome.
+        {"signed POST",
+         [](ApiClient& c, SimServer&, const std::string&) { return c.postStatus("never sent"); },
+         "ApiClient::performPost: ApiClient error"},
+        {"picture",
+         [](ApiClient& c, SimServer& server, const std::string& cacheDir) {
+             return c.getImage(ImageRecord(server.baseUrl() + "/profile_images/1/x_normal.png",
+                                           false, cacheDir + "/"));
+         },
+         nullptr},
+    };
     for (const char* mode : {"untrusted", "wrong-host"}) {
-        SCOPED_TRACE(mode);
         SimStartOptions options;
         options.certMode = mode;
         SimServer server(options);
         ASSERT_TRUE(server.started()) << server.startError();
         useSim(server);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(mode) + ", " + c.what);
+            ApiClient client;
+            signAs(client, server, "ann");
+            ScopedTempDir cache("quillon-cache");
+            LogRecorder log(LogRecorder::Scope::EveryLine);
+
+            EXPECT_FALSE(c.fetch(client, server, cache.path()));
+
+            std::string error;
+            client.lastCurlErrorText(error);
+            EXPECT_FALSE(error.empty());
+            if (c.lastShown != nullptr) {
+                ASSERT_FALSE(log.userLines().empty());
+                EXPECT_EQ(log.userLines().back(),
+                          std::string(c.lastShown) + " (" +
+                              std::to_string(CURLE_PEER_FAILED_VERIFICATION) + ")");
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(cache.path()));
+            EXPECT_TRUE(loggedRequests(server).empty());
+        }
+        // libcurl's text stays in the debug log.
         ApiClient client;
         signAs(client, server, "ann");
-
         LogRecorder log(LogRecorder::Scope::EveryLine);
         EXPECT_FALSE(client.requestHomeTimeline(5, ""));
-        ASSERT_FALSE(log.userLines().empty());
-        EXPECT_EQ(log.userLines().back(), "ApiClient::performGet: Could not connect to twitter. (" +
-                                              std::to_string(CURLE_PEER_FAILED_VERIFICATION) + ")");
         std::string error;
         client.lastCurlErrorText(error);
-        EXPECT_FALSE(error.empty());
         EXPECT_TRUE(log.wroteQuietly("ApiClient::performGet: Error buffer (" + error + ")"));
-
-        // A write refused before it went out is no unknown outcome.
-        EXPECT_FALSE(client.postStatus("never sent"));
-        EXPECT_EQ(log.userLines().back(), "ApiClient::performPost: ApiClient error (" +
-                                              std::to_string(CURLE_PEER_FAILED_VERIFICATION) + ")");
-        EXPECT_TRUE(loggedRequests(server).empty());
     }
 }
 

@@ -5,10 +5,10 @@
 
 #include "diag/debug_log.h"
 #include "tests/api/api_client_test_peer.h"
-#include "tests/api/sim_client.h"
 #include "tests/support/log_recorder.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scripted_pwd_dialog.h"
+#include "tests/support/sim_client.h"
 
 namespace {
 

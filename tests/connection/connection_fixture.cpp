@@ -16,54 +16,23 @@
 #include "tests/support/scripted_select_dialog.h"
 #include "text/text_util.h"
 
-namespace {
-
-std::map<std::string, std::string> queryParameters(const std::string& query) {
-    std::map<std::string, std::string> parameters;
-    std::istringstream pairs(query);
-    for (std::string pair; std::getline(pairs, pair, '&');) {
-        if (pair.empty()) {
-            continue;
-        }
-        const std::size_t equals = pair.find('=');
-        parameters[pair.substr(0, equals)] =
-            equals == std::string::npos ? std::string() : pair.substr(equals + 1);
-    }
-    return parameters;
-}
-
-const char* textMember(const rapidjson::Value& entry, const char* name) {
-    auto found = entry.FindMember(name);
-    return found != entry.MemberEnd() && found->value.IsString() ? found->value.GetString() : "";
-}
-
-}  // namespace
-
 void ConnectionTest::SetUp() {
     SimTest::SetUp();
     if (HasFatalFailure()) {
         return;
     }
-    DeploymentSettings settings;
-    settings.apiHost = sim().hostPort();
-    settings.webHost = sim().hostPort();
-    settings.consumerKey = sim().consumerKey();
-    settings.consumerSecret = sim().consumerSecret();
-    settings.caFile = sim().caFile();
-    setDeploymentSettings(settings);
+    useSim(sim());
 
     resetConnectionState();
     resetProgress();
     scripted_pwd_dialog::reset();
     scripted_select_dialog::reset();
-    unsetenv("Charset");
 
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     m_previousDir = previous;
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-conn-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    workDir = pattern;
+    ASSERT_FALSE(m_workDir.path().empty());
+    workDir = m_workDir.path();
     ASSERT_EQ(chdir(workDir.c_str()), 0);
 }
 
@@ -72,9 +41,6 @@ void ConnectionTest::TearDown() {
     resetConnectionState();
     if (!m_previousDir.empty()) {
         EXPECT_EQ(chdir(m_previousDir.c_str()), 0);
-    }
-    if (!workDir.empty()) {
-        std::filesystem::remove_all(workDir);
     }
 }
 
@@ -104,17 +70,8 @@ void ConnectionTest::selectAccount(const std::string& screenName) {
 
 std::vector<ReceivedRequest> ConnectionTest::requests(bool pictures) {
     std::vector<ReceivedRequest> received;
-    const rapidjson::Document entries = sim().requestLog();
-    if (!entries.IsArray()) {
-        ADD_FAILURE() << "no request log";
-        return received;
-    }
-    for (const rapidjson::Value& entry : entries.GetArray()) {
-        ReceivedRequest request{textMember(entry, "method"), textMember(entry, "path"),
-                                queryParameters(textMember(entry, "query"))};
-        const bool picture =
-            request.path.rfind("/1.1/", 0) != 0 && request.path.rfind("/oauth/", 0) != 0;
-        if (picture == pictures) {
+    for (LoggedRequest& request : loggedRequests(sim())) {
+        if (request.isPicture() == pictures) {
             received.push_back(std::move(request));
         }
     }

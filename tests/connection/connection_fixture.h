@@ -2,26 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "connection/twitter.h"
 #include "data/json_data.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/sim_client.h"
 #include "tests/support/sim_server.h"
 
-// One request the service received, with its query parameters decoded.
-struct ReceivedRequest {
-    std::string method;
-    std::string path;
-    std::map<std::string, std::string> query;
-    bool has(const std::string& name) const { return query.count(name) != 0; }
-    std::string value(const std::string& name) const {
-        auto found = query.find(name);
-        return found != query.end() ? found->second : std::string();
-    }
-};
+// One request the service received (the connection tests' older name).
+using ReceivedRequest = LoggedRequest;
 
 // A connection test against the local service: the program's process-wide connection
 // state starts empty, the deployment settings point at the service, the dialogs are
@@ -58,6 +51,8 @@ protected:
 private:
     std::vector<ReceivedRequest> requests(bool pictures);
     std::string m_previousDir;
+    ScopedTempDir m_workDir{"quillon-conn"};
+    ScopedEnvironmentVariable m_charset{"Charset", nullptr};  // the default, ISO-8859-1
 };
 
 // A connection test whose account ann, with her token pair stored, is selected.

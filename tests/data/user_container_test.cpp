@@ -18,6 +18,7 @@
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -36,12 +37,10 @@ std::vector<Account> accounts(const UserContainer& users) {
 class UserContainerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "accounts_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        keys = dir + "/keys.dat";
+        ASSERT_FALSE(folder.path().empty());
+        dir = folder.path();
+        keys = folder.file("keys.dat");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void write(const std::string& contents) const {
         std::ofstream(keys, std::ios::binary) << contents;
@@ -58,6 +57,7 @@ protected:
         return names;
     }
 
+    ScopedTempDir folder{"quillon-accounts"};
     std::string dir;
     std::string keys;
 };

@@ -1,36 +1,15 @@
 #pragma once
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "tests/support/scoped_environment.h"
 #include "text/link_table.h"
 #include "text/tweet_rendering.h"
 
 // Sets "Charset" for its lifetime (nullptr unsets it) and puts the previous value back.
-class CharsetScope {
-public:
-    explicit CharsetScope(const char* name) {
-        if (const char* saved = std::getenv("Charset")) {
-            m_saved = saved;
-        }
-        set(name);
-    }
-    ~CharsetScope() { set(m_saved ? m_saved->c_str() : nullptr); }
-    CharsetScope(const CharsetScope&) = delete;
-    CharsetScope& operator=(const CharsetScope&) = delete;
-
-private:
-    static void set(const char* name) {
-        if (name != nullptr) {
-            setenv("Charset", name, 1);
-        } else {
-            unsetenv("Charset");
-        }
-    }
-
-    std::optional<std::string> m_saved;
+struct CharsetScope : ScopedEnvironmentVariable {
+    explicit CharsetScope(const char* name) : ScopedEnvironmentVariable("Charset", name) {}
 };
 
 // A rendered text with its marks spelled out, for readable expectations: "[L" and "L]" around

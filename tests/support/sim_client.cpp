@@ -1,7 +1,10 @@
-#include "tests/api/sim_client.h"
+#include "tests/support/sim_client.h"
 
 #include <rapidjson/document.h>
 #include <strings.h>
+
+#include <optional>
+#include <string_view>
 
 #include "api/deployment_settings.h"
 
@@ -20,7 +23,38 @@ int intMember(const rapidjson::Value& object, const char* name) {
     return found != object.MemberEnd() && found->value.IsInt() ? found->value.GetInt() : 0;
 }
 
+// The value of the first "name=value" piece of the query with that name.
+std::optional<std::string> queryValue(const std::string& query, const std::string& name) {
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos) {
+            end = query.size();
+        }
+        const std::string_view piece(query.data() + start, end - start);
+        const std::size_t equals = piece.find('=');
+        if (piece.substr(0, equals) == name && !piece.empty()) {
+            return std::string(equals == std::string_view::npos ? std::string_view()
+                                                                : piece.substr(equals + 1));
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool LoggedRequest::has(const std::string& name) const {
+    return queryValue(query, name).has_value();
+}
+
+std::string LoggedRequest::value(const std::string& name) const {
+    return queryValue(query, name).value_or("");
+}
+
+bool LoggedRequest::isPicture() const {
+    return path.rfind("/1.1/", 0) != 0 && path.rfind("/oauth/", 0) != 0;
+}
 
 void useSim(SimServer& sim, long stallSeconds) {
     DeploymentSettings settings;
