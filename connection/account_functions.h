@@ -8,7 +8,8 @@
 
 // Loads the account file into the account store; false when it cannot be read.
 bool loadUsers();
-// The name of the index-th stored account, or "" when there are not that many.
+// The name of the index-th stored account, or "" when there are not that many. The text is
+// held by the account store: valid until an account is stored or loaded.
 const char* getSavedUser(std::uint32_t index);
 // Selects and initialises the named account, signing it in when the store has no token
 // pair for it; "" adds a new account, whose name the sign-in asks for. nullptr lets the

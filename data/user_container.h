@@ -36,8 +36,8 @@ public:
     Map::const_iterator begin() const { return m_users.begin(); }
     Map::const_iterator end() const { return m_users.end(); }
 
-    // Lets the user pick one of the stored accounts; the chosen name (held by the container)
-    // or nullptr when the dialog was closed without a choice.
+    // Lets the user pick one of the stored accounts; the chosen name (held by the container,
+    // valid until it changes) or nullptr when the dialog was closed without a choice.
     const char* selectUserDlg() const;
 
 private:
