@@ -78,6 +78,11 @@ protected:
     std::string m_accountName;
     oAuth m_auth;
 
+    // A derived class may hand over a response as libcurl would deliver it (the page-load
+    // benchmark does, to measure a page without the network).
+    void clearResponseBuffers();
+    std::size_t saveLastWebResponse(const char* data, std::size_t length);
+
 private:
     // Tests reach the helpers and the received data through this.
     friend class ApiClientTestPeer;
@@ -90,7 +95,6 @@ private:
     static constexpr std::size_t kErrorTextSize = 1024;
 
     void prepareRequest();
-    void clearResponseBuffers();
     void installCurlCallbacks();
     void resetCurlHandle();
     // URL, TLS verification and the transfer limits, set with every request.
@@ -107,7 +111,6 @@ private:
 
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* object);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* object);
-    std::size_t saveLastWebResponse(const char* data, std::size_t length);
     void takeServerDate(const std::string& value);
 
     // The outcome of a POST or DELETE whose transfer completed.
