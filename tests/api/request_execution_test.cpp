@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "diag/debug_log.h"
 #include "tests/api/exposed_api_client.h"
@@ -158,7 +159,9 @@ TEST_F(RequestExecutionTest, BrokenPostReportsTheResultCode) {
     StatusRecorder status;
     EXPECT_FALSE(client.postStatus("lost"));
     EXPECT_EQ(status.last(), "ApiClient error");
-    EXPECT_EQ(status.lines().back().value, std::to_string(CURLE_GOT_NOTHING));
+    // libcurl names a connection closed before any answer differently per protocol.
+    const CURLcode expected = SimServer::http2Offered() ? CURLE_PARTIAL_FILE : CURLE_GOT_NOTHING;
+    EXPECT_EQ(status.lines().back().value, std::to_string(expected));
 }
 
 TEST_F(RequestExecutionTest, StalledTransfersEndWithTheFailureMessage) {
@@ -210,6 +213,9 @@ TEST_F(RequestExecutionTest, ServiceClockOffsetSignsTheNextRequest) {
 }
 
 TEST_F(RequestExecutionTest, OnlyTheLowerCaseDateHeaderSetsTheOffset) {
+    if (SimServer::http2Offered()) {
+        GTEST_SKIP() << "HTTP/2 carries header names in lower case only";
+    }
     // Within the service's timestamp window, so both requests are accepted.
     ASSERT_TRUE(sim().setClockSkew(200));
     EXPECT_TRUE(client.performGet(homeUrl()));
@@ -243,6 +249,13 @@ TEST_F(RequestExecutionTest, ResponseWithoutDateKeepsTheOffset) {
     ASSERT_TRUE(inject(fault));
     EXPECT_TRUE(client.performGet(homeUrl()));
     EXPECT_EQ(client.timeOffset(), offset);
+}
+
+TEST_F(RequestExecutionTest, TakesHttp2WhenTheServiceOffersIt) {
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    const std::string expected = SimServer::http2Offered() ? "h2" : "http/1.1";
+    EXPECT_EQ(sim().tlsProtocols(), std::vector<std::string>{expected});
 }
 
 TEST_F(RequestExecutionTest, ProgressCountersFollowContentLength) {
