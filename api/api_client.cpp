@@ -242,7 +242,10 @@ bool ApiClient::sendDelete(const std::string& url) {
         return false;
     }
     prepareRequest();
-    if (transferSigned(OAuthRequestType::Delete, url, "", false) != CURLE_OK) {
+    CURLcode result = transferSigned(OAuthRequestType::Delete, url, "", false);
+    // Logged under the POST name on purpose: the user sees one name for every write.
+    if (result != CURLE_OK) {
+        debugLog("ApiClient::performPost", "ApiClient error", static_cast<std::int32_t>(result), 0);
         return false;
     }
     return judgeWriteStatus("ApiClient::performPost");

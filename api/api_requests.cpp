@@ -165,7 +165,8 @@ bool ApiClient::unfollowUser(const std::string& userInfo, bool isUserId) {
     }
     std::string url;
     makeUserUrl(url, apiUrl(kUnfollowPath), userInfo, isUserId);
-    return sendDelete(url);
+    // Version 1.1 takes this endpoint as a POST only; a DELETE is refused with code 86.
+    return performPost(url, std::string(kFillerBody));
 }
 
 bool ApiClient::getImage(const ImageRecord& record) {

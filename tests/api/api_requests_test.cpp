@@ -74,8 +74,8 @@ TEST_F(ApiRequestsTest, EveryOperationSendsItsExactSignedRequest) {
          std::string("/1.1/statuses/retweet/") + kBobTweet + ".json", "", "text=dummy"},
         {"follow", [](ApiClient& c) { return c.followUser("frank", false); }, "POST",
          "/1.1/friendships/create.json", "screen_name=frank&", "text=dummy"},
-        {"unfollow", [](ApiClient& c) { return c.unfollowUser("bob", false); }, "DELETE",
-         "/1.1/friendships/destroy.json", "screen_name=bob&", ""},
+        {"unfollow", [](ApiClient& c) { return c.unfollowUser("bob", false); }, "POST",
+         "/1.1/friendships/destroy.json", "screen_name=bob&", "text=dummy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -99,26 +99,26 @@ TEST_F(RequestExecutionTest, WriteStatusesOutside2xxAreFailures) {
     const struct {
         const char* kind;
         int status;
-        const char* method;
+        bool unfollow;
         const char* message;
     } cases[] = {
         // The service's JSON explanation wins over the table.
-        {"status", 403, "POST", "Forbidden."},
-        {"status", 500, "DELETE", "Internal error"},
+        {"status", 403, false, "Forbidden."},
+        {"status", 500, true, "Internal error"},
         // Without one, the table speaks.
-        {"html", 503, "POST", "Twitter returned: Service unavailable."},
-        {"html", 418, "DELETE", "Twitter returned unknown error"},
+        {"html", 503, false, "Twitter returned: Service unavailable."},
+        {"html", 418, true, "Twitter returned unknown error"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.status));
+        SCOPED_TRACE(std::string(c.unfollow ? "unfollow " : "follow ") + std::to_string(c.status));
         SimFault fault;
         fault.kind = c.kind;
         fault.status = c.status;
         fault.path = "/1.1/friendships/*";
         ASSERT_TRUE(sim().injectFault(fault));
         StatusRecorder status;
-        bool done = std::string(c.method) == "POST" ? client.followUser("frank", false)
-                                                    : client.unfollowUser("bob", false);
+        bool done =
+            c.unfollow ? client.unfollowUser("bob", false) : client.followUser("frank", false);
         EXPECT_FALSE(done);
         EXPECT_EQ(status.last(), c.message);
     }
@@ -162,6 +162,17 @@ TEST_F(RequestExecutionTest, BrokenPostReportsTheResultCode) {
     // libcurl names a connection closed before any answer differently per protocol.
     const CURLcode expected = SimServer::http2Offered() ? CURLE_PARTIAL_FILE : CURLE_GOT_NOTHING;
     EXPECT_EQ(status.lines().back().value, std::to_string(expected));
+}
+
+TEST_F(RequestExecutionTest, BrokenUnfollowSaysWhatFailed) {
+    SimFault fault;
+    fault.kind = "close";
+    fault.path = "/1.1/friendships/destroy.json";
+    ASSERT_TRUE(sim().injectFault(fault));
+    StatusRecorder status;
+    EXPECT_FALSE(client.unfollowUser("bob", false));
+    EXPECT_EQ(status.last(), "ApiClient error");
+    EXPECT_EQ(status.lines().back().value, std::to_string(CURLE_GOT_NOTHING));
 }
 
 TEST_F(RequestExecutionTest, StalledTransfersEndWithTheFailureMessage) {
@@ -283,8 +294,9 @@ TEST_F(RequestExecutionTest, ProgressCountersKeepCountingWithoutContentLength) {
 }
 
 TEST_F(RequestExecutionTest, EachRequestStartsFromAClearState) {
-    // A DELETE, then a GET: the GET neither repeats the method nor keeps the old body.
-    ASSERT_TRUE(client.unfollowUser("bob", false));
+    // A DELETE, a POST, then a GET: neither repeats the method nor keeps the old body. The
+    // DELETE's verdict does not matter here, only that it went out.
+    client.sendDelete(sim().baseUrl() + "/1.1/friendships/destroy.json?screen_name=bob&");
     ASSERT_TRUE(client.postStatus("between"));
     std::string postAnswer;
     client.lastResponseText(postAnswer);
@@ -301,6 +313,8 @@ TEST_F(RequestExecutionTest, EachRequestStartsFromAClearState) {
 
     std::vector<LoggedRequest> requests = loggedRequests(sim());
     ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].method, "DELETE");
+    EXPECT_EQ(requests[1].method, "POST");
     EXPECT_EQ(requests[2].method, "GET");
     EXPECT_EQ(requests[2].body, "");
     EXPECT_EQ(requests[2].authorization.find("status="), std::string::npos);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/deployment_settings.h"
 #include "connection/action_functions.h"
 #include "connection/connection_state.h"
 #include "connection/page_functions.h"
@@ -75,7 +76,7 @@ TEST_F(ActionTest, RetweetFollowAndUnfollowChangeTheWorld) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].path, std::string("/1.1/statuses/retweet/") + kCoffeeTweet + ".json");
     EXPECT_EQ(requests[1].value("screen_name"), "frank");
-    EXPECT_EQ(requests[2].method, "DELETE");
+    EXPECT_EQ(requests[2].method, "POST");
     EXPECT_EQ(requests[2].path, "/1.1/friendships/destroy.json");
 }
 
@@ -120,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnfollowUnknownUser", [] { return unfollow("nobody-here"); },
                 "Cannot find specified user."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActionTest, FailedUnfollowSaysWhatFailed) {
+    DeploymentSettings settings = deploymentSettings();
+    settings.stallSeconds = 1;
+    setDeploymentSettings(settings);
+    for (const char* kind : {"close", "stall_before"}) {
+        SCOPED_TRACE(kind);
+        SimFault fault;
+        fault.kind = kind;
+        fault.path = "/1.1/friendships/destroy.json";
+        fault.seconds = 30;
+        ASSERT_TRUE(sim().injectFault(fault));
+        const std::size_t shownBefore = log.userLines().size();
+
+        EXPECT_FALSE(unfollow("bob"));
+
+        EXPECT_GT(log.userLines().size(), shownBefore);
+        EXPECT_EQ(log.lastUserLine().rfind("ApiClient::performPost: ApiClient error (", 0), 0u)
+            << log.lastUserLine();
+    }
+}
 
 using NoAccountTest = ConnectionTest;
 
