@@ -172,7 +172,8 @@ TEST_F(RequestExecutionTest, BrokenUnfollowSaysWhatFailed) {
     StatusRecorder status;
     EXPECT_FALSE(client.unfollowUser("bob", false));
     EXPECT_EQ(status.last(), "ApiClient error");
-    EXPECT_EQ(status.lines().back().value, std::to_string(CURLE_GOT_NOTHING));
+    const CURLcode expected = SimServer::http2Offered() ? CURLE_PARTIAL_FILE : CURLE_GOT_NOTHING;
+    EXPECT_EQ(status.lines().back().value, std::to_string(expected));
 }
 
 TEST_F(RequestExecutionTest, StalledTransfersEndWithTheFailureMessage) {
@@ -327,7 +328,8 @@ TEST_F(RequestExecutionTest, TokenGetUsesTheGivenHeaderAndOnlyAccepts200) {
     std::vector<LoggedRequest> requests = loggedRequests(sim());
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].authorization, "OAuth oauth_consumer_key=\"x\"");
-    EXPECT_EQ(requests[0].status, 401);
+    // An API request without oauth_token is bad authentication data to the service.
+    EXPECT_EQ(requests[0].status, 400);
     // No status-table message: the sign-in reports its own failure.
     EXPECT_TRUE(status.lines().empty());
 }
