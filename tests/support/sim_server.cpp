@@ -380,6 +380,14 @@ bool SimServer::setRateLimitEnforcement(bool enabled) {
     return setSetting("enforce_rate_limits", enabled);
 }
 
+bool SimServer::advanceRateWindows(double seconds) {
+    return post("/_sim/clock", "{\"advance_windows\":" + std::to_string(seconds) + "}");
+}
+
+bool SimServer::loadWorldData(const std::string& worldJson) {
+    return post("/_sim/reset", "{\"world_data\":" + worldJson + "}") && readCredentials();
+}
+
 bool SimServer::revokeToken(const std::string& token) {
     return post("/_sim/revoke", textObject("token", token));
 }

@@ -104,6 +104,11 @@ public:
     bool setClockSkew(double seconds);
     bool setNonceCheck(bool enabled);
     bool setRateLimitEnforcement(bool enabled);
+    // Moves the rate-limit windows on, as if that many seconds had passed (the clock of the
+    // OAuth check and of the date header stays).
+    bool advanceRateWindows(double seconds);
+    // Loads a world given as JSON text until the next reset; the credentials are read again.
+    bool loadWorldData(const std::string& worldJson);
     bool revokeToken(const std::string& token);
     rapidjson::Document connections();
     // Connections that carried API or sign-in requests over TLS since the last reset.
