@@ -169,6 +169,6 @@ bool ApiClient::fetchAccessToken() {
     std::string response;
     lastResponseText(response);
     debugLog("ApiClient", "Executed", "", 1);
-    m_auth.extractOAuthTokenKeySecret(response);
-    return true;
+    // A broken pair must never be stored: it would fail every request of the account.
+    return m_auth.takeAccessTokenAnswer(response);
 }

@@ -38,6 +38,11 @@ public:
     // Takes token key, token secret and screen name from a token response; a value that is
     // missing or not terminated leaves its member unchanged.
     bool extractOAuthTokenKeySecret(std::string_view response);
+    // Takes the access token pair and the screen name from the access-token answer, each
+    // field found by its name wherever it stands. Only a whole answer (token key and secret,
+    // user id and screen name, none empty) is taken; otherwise nothing changes and the
+    // result is false.
+    bool takeAccessTokenAnswer(std::string_view response);
 
 private:
     // Tests sign with a fixed nonce and timestamp through this to compare whole headers.

@@ -25,6 +25,7 @@ inline constexpr std::string_view TOKENSECRET_KEY = "oauth_token_secret";
 inline constexpr std::string_view VERIFIER_KEY = "oauth_verifier";
 inline constexpr std::string_view VERSION_KEY = "oauth_version";
 inline constexpr std::string_view SCREENNAME_KEY = "screen_name";
+inline constexpr std::string_view USERID_KEY = "user_id";
 inline constexpr std::string_view SIGNATUREMETHOD_VALUE = "HMAC-SHA1";
 inline constexpr std::string_view VERSION_VALUE = "1.0";
 inline constexpr std::string_view AUTHHEADER_PREFIX = "Authorization: OAuth ";

@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <string_view>
+
 #include "diag/debug_log.h"
 #include "oauth/oauth.h"
 
@@ -12,6 +15,24 @@ bool textBehindName(std::string_view response, std::string_view name, std::strin
     }
     rest = response.substr(at + name.size() + 1);
     return true;
+}
+
+// The value of the first "name=value" field of a form-encoded answer with that name; empty
+// when there is none.
+std::string_view fieldValue(std::string_view answer, std::string_view name) {
+    while (!answer.empty()) {
+        const std::size_t end = answer.find('&');
+        const std::string_view field = answer.substr(0, end);
+        if (field.size() > name.size() && field.substr(0, name.size()) == name &&
+            field[name.size()] == '=') {
+            return field.substr(name.size() + 1);
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        answer.remove_prefix(end + 1);
+    }
+    return {};
 }
 
 }  // namespace
@@ -37,5 +58,23 @@ bool oAuth::extractOAuthTokenKeySecret(std::string_view response) {
     if (textBehindName(response, oAuthDefaults::SCREENNAME_KEY, rest)) {
         m_oAuthScreenName = rest;
     }
+    return true;
+}
+
+bool oAuth::takeAccessTokenAnswer(std::string_view response) {
+    const std::string_view key = fieldValue(response, oAuthDefaults::TOKEN_KEY);
+    const std::string_view secret = fieldValue(response, oAuthDefaults::TOKENSECRET_KEY);
+    const std::string_view userId = fieldValue(response, oAuthDefaults::USERID_KEY);
+    const std::string_view screenName = fieldValue(response, oAuthDefaults::SCREENNAME_KEY);
+    // The service sends the user's id and name after the pair: an answer cut short, even
+    // inside the secret, lacks them.
+    if (key.empty() || secret.empty() || userId.empty() || screenName.empty()) {
+        debugLog("takeAccessTokenAnswer", "Access token answer incomplete", "", 1);
+        return false;
+    }
+    m_oAuthTokenKey = key;
+    m_oAuthTokenSecret = secret;
+    m_oAuthScreenName = screenName;
+    debugLog("takeAccessTokenAnswer", "m_oAuthTokenKey", m_oAuthTokenKey, 2);
     return true;
 }

@@ -183,6 +183,22 @@ SimFault statusFault(const char* path, int status) {
     return fault;
 }
 
+// Complete HTTP, but only the first half of the answer's body.
+SimFault cutAnswer(const char* path) {
+    SimFault fault;
+    fault.kind = "truncated_json";
+    fault.path = path;
+    return fault;
+}
+
+// A 200 answer with this body instead of the service's.
+SimFault answer(const char* path, const std::string& body) {
+    SimFault fault = statusFault(path, 200);
+    fault.body = body;
+    fault.contentType = "text/html; charset=utf-8";
+    return fault;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, SignInFailureTest,
     ::testing::Values(SignInFailure{"RequestToken", statusFault("/oauth/request_token", 503),
@@ -192,8 +208,32 @@ INSTANTIATE_TEST_SUITE_P(
                                     "wrong horse",
                                     "Retrieving PIN failed, wrong username or password? ()"},
                       SignInFailure{"AccessToken", statusFault("/oauth/access_token", 401),
-                                    "correct horse", "Request access failed ()"}),
+                                    "correct horse", "Request access failed ()"},
+                      SignInFailure{"AccessTokenCutShort", cutAnswer("/oauth/access_token"),
+                                    "correct horse", "Request access failed ()"},
+                      SignInFailure{
+                          "AccessTokenWithoutUser",
+                          answer("/oauth/access_token", "oauth_token=1-abc&oauth_token_secret=def"),
+                          "correct horse", "Request access failed ()"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountSelectionTest, AccessTokenAnswerWithMoreFieldsIsReadByName) {
+    const SimAccount ann = sim().account("ann");
+    ASSERT_TRUE(sim().injectFault(
+        answer("/oauth/access_token",
+               "oauth_token=" + ann.token + "&oauth_token_secret=" + ann.tokenSecret +
+                   "&user_id=" + ann.userId + "&screen_name=ann&x_auth_expires=0")));
+    scripted_pwd_dialog::queueAnswer("", "correct horse");
+
+    EXPECT_TRUE(selectUser("ann"));
+
+    EXPECT_TRUE(twitter().keysPresent());
+    std::string screenName;
+    twitter().auth().getOAuthScreenName(screenName);
+    EXPECT_EQ(screenName, "ann");
+    EXPECT_EQ(storedNames(), std::vector<std::string>{"ann"});
+    EXPECT_EQ(readAccountFile(), accountLine("ann", "ann"));
+}
 
 TEST_F(AccountSelectionTest, SwitchingThroughTheDialogKeepsTheOneConnection) {
     writeAccountFile(accountLine("ann", "ann") + accountLine("bob", "bob"));

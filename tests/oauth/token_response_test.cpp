@@ -76,4 +76,56 @@ TEST(ExtractTokens, Responses) {
     }
 }
 
+// Takes an access-token answer into an object that holds "K", "S" and "N" before.
+Tokens takenFrom(const std::string& response, bool expectedWhole) {
+    oAuth auth;
+    auth.setOAuthTokenKey("K");
+    auth.setOAuthTokenSecret("S");
+    auth.setOAuthScreenName("N");
+    EXPECT_EQ(auth.takeAccessTokenAnswer(response), expectedWhole) << response;
+    Tokens tokens;
+    auth.getOAuthTokenKey(tokens.key);
+    auth.getOAuthTokenSecret(tokens.secret);
+    auth.getOAuthScreenName(tokens.screenName);
+    return tokens;
+}
+
+TEST(AccessTokenAnswer, OnlyAWholeAnswerIsTakenEachFieldByItsName) {
+    const std::string whole =
+        "oauth_token=6253282-eWudHldSbIaelX7swmsiHImEL4KinwaGloHANdrY&oauth_token_secret="
+        "2EEfA6BG5ly3sR3XjE0IBSnlQu4ZrUzPiYTmrkVU&user_id=6253282&screen_name=twitterapi";
+    const Tokens taken{"6253282-eWudHldSbIaelX7swmsiHImEL4KinwaGloHANdrY",
+                       "2EEfA6BG5ly3sR3XjE0IBSnlQu4ZrUzPiYTmrkVU", "twitterapi"};
+    const Tokens unchanged{"K", "S", "N"};
+    struct Case {
+        const char* what;
+        std::string response;
+        bool whole;
+        Tokens expected;
+    };
+    const Case cases[] = {
+        {"whole", whole, true, taken},
+        {"with a field after the screen name", whole + "&x_auth_expires=0", true, taken},
+        {"fields in another order",
+         "screen_name=twitterapi&user_id=6253282&oauth_token_secret="
+         "2EEfA6BG5ly3sR3XjE0IBSnlQu4ZrUzPiYTmrkVU&oauth_token=6253282-"
+         "eWudHldSbIaelX7swmsiHImEL4KinwaGloHANdrY",
+         true, taken},
+        {"cut inside the secret", whole.substr(0, 80), false, unchanged},
+        {"cut behind the user id", whole.substr(0, whole.find("&screen_name")), false, unchanged},
+        {"no secret", "oauth_token=a&user_id=1&screen_name=ann", false, unchanged},
+        {"empty secret", "oauth_token=a&oauth_token_secret=&user_id=1&screen_name=ann", false,
+         unchanged},
+        {"empty screen name", "oauth_token=a&oauth_token_secret=b&user_id=1&screen_name=", false,
+         unchanged},
+        {"a name inside another name does not count",
+         "xoauth_token=a&oauth_token_secret=b&user_id=1&screen_name=ann", false, unchanged},
+        {"empty", "", false, unchanged},
+        {"an error page", "<html><body>Sorry</body></html>", false, unchanged},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(takenFrom(c.response, c.whole), c.expected) << c.what;
+    }
+}
+
 }  // namespace
