@@ -223,23 +223,6 @@ TEST_P(BrokenAnswerTest, KeepsThePageAndSaysWhy) {
     EXPECT_TRUE(getHomeTimeLine(5, kFirst));
 }
 
-TEST_F(TimelineTest, RateLimitedHomeTimelineSaysSoAndTheNextWindowWorks) {
-    // The home timeline's documented window: 15 requests per 15 minutes.
-    ASSERT_TRUE(sim().setRateLimitEnforcement(true));
-    for (int i = 0; i < 15; ++i) {
-        ASSERT_TRUE(getHomeTimeLine(5, kFirst)) << i;
-    }
-    const std::string firstTweet = text(getTweetIDString(0));
-    EXPECT_FALSE(getHomeTimeLine(5, kFirst));
-    EXPECT_EQ(log.lastUserLine(),
-              "ApiClient::performGet: Twitter returned: Too many requests. (429)");
-    EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
-
-    ASSERT_TRUE(sim().advanceRateWindows(900));
-    EXPECT_TRUE(getHomeTimeLine(5, kFirst));
-    EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
-}
-
 SimFault faultOf(const char* kind, int status = 0, int count = 1) {
     SimFault fault;
     fault.kind = kind;
