@@ -133,9 +133,10 @@ class ProcessTest(unittest.TestCase):
         # The owner ends after the service has started, or before it has read its parent.
         for pause in ('sleep 1', ':'):
             with self.subTest(pause):
+                # A session of its own, so that whatever adopts the service is outside it.
                 owner = subprocess.run(
                     ['/bin/sh', '-c', '"$0" >/dev/null 2>&1 & echo $!; ' + pause, SIM_RUN],
-                    capture_output=True, timeout=20)
+                    capture_output=True, timeout=20, start_new_session=True)
                 pid = int(owner.stdout)
                 deadline = time.monotonic() + 10
                 while not gone(pid) and time.monotonic() < deadline:
