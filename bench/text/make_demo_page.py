@@ -24,6 +24,8 @@ def main():
                                  world.is_following(viewer.id, t.user_id))[:count]
     if len(entries) < count:
         sys.exit('%s sees only %d tweets' % (screen_name, len(entries)))
+    # As the service did: counted first, then what the reader may not see taken out.
+    entries = [t for t in entries if world.can_see(viewer, t)]
     render = Renderer(world, viewer, '127.0.0.1:443', extended=True)
     with open(output, 'wb') as f:
         f.write(twitter_json([render.tweet(t) for t in entries]))

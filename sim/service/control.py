@@ -89,8 +89,16 @@ def _faults_clear(service, request):
 
 
 def _clock(service, request):
+    """skew: the service's clock against the machine's; advance_windows: seconds by which
+    the rate-limit windows move on, as if that time had passed (the OAuth clock stays)."""
     if request.method == 'POST':
-        service.clock.set_skew(float(_body(request)['skew']))
+        asked = _body(request)
+        if 'skew' not in asked and 'advance_windows' not in asked:
+            raise ValueError('give skew or advance_windows')
+        if 'skew' in asked:
+            service.clock.set_skew(float(asked['skew']))
+        if 'advance_windows' in asked:
+            service.rates.advance(float(asked['advance_windows']))
     return _reply({'skew': service.clock.skew, 'now': service.clock.now()})
 
 

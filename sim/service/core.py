@@ -4,7 +4,8 @@ with the request log and injected faults around them."""
 import threading
 
 from . import api, control, faults, oauth_check, picture_routes
-from .messages import error_response
+from .messages import Response, error_response
+from .rate_limits import RateLimits
 from .records import Connections, RequestLog
 from .signin import SignIn
 from .world import World
@@ -27,7 +28,7 @@ class Service:
         self.faults = faults.FaultStore()
         self.log = RequestLog()
         self.connections = Connections()
-        self.rates = api.RateLimits()
+        self.rates = RateLimits()
         self.settings = {'nonce_check': True, 'enforce_rate_limits': False}
 
     def reset(self, world=None, path=None):
@@ -51,9 +52,10 @@ class Service:
     def clock_now(self, request):
         return self.clock.now(request.clock_extra)
 
-    def verify(self, request, token_lookup):
+    def verify(self, request, token_lookup, token_required=False):
         verdict = oauth_check.verify(request, self.world.apps, self.clock_now(request),
-                                     self.nonces, token_lookup, self.settings['nonce_check'])
+                                     self.nonces, token_lookup, self.settings['nonce_check'],
+                                     token_required)
         self.note_verdict(request, verdict)
         return verdict
 
@@ -113,9 +115,9 @@ class Service:
             return error_response(403, 92, 'SSL is required')
         if is_api:
             found = api.route(method, path)
-            if found is None:
-                return error_response(404, 34, 'Sorry, that page does not exist.')
-            verdict = self.verify(request, self.access_token_lookup)
+            if isinstance(found, Response):
+                return found
+            verdict = self.verify(request, self.access_token_lookup, token_required=True)
             if not verdict.ok:
                 return self.refusal(verdict)
             return api.handle(self, request, verdict, found)

@@ -82,9 +82,11 @@ def _form_body(request):
         return None
 
 
-def verify(request, apps, now, nonces, token_lookup, check_nonce=True):
+def verify(request, apps, now, nonces, token_lookup, check_nonce=True, token_required=False):
     """Checks the request; token_lookup(app, token key) returns (secret, record) for a
-    usable token or (None, reason); token_lookup None means the step takes no token."""
+    usable token or (None, reason); token_lookup None means the step takes no token.
+    token_required: a request without oauth_token is bad authentication data (the API's
+    answer), not an invalid token."""
     header = request.header('authorization')
     header_params = None
     if header is not None and header[:6].lower() == 'oauth ':
@@ -110,6 +112,8 @@ def verify(request, apps, now, nonces, token_lookup, check_nonce=True):
 
     if 'oauth_consumer_key' not in oauth:
         return _refuse(BAD_AUTH_DATA, 'no oauth_consumer_key', oauth=oauth)
+    if token_required and not oauth.get('oauth_token'):
+        return _refuse(BAD_AUTH_DATA, 'no oauth_token', oauth=oauth)
     for name in REQUIRED:
         if not oauth.get(name):
             return _refuse(NOT_AUTHENTICATED, 'missing ' + name, oauth=oauth)

@@ -53,8 +53,9 @@ class Connections:
             ident = self._next
             self._next += 1
             self._records[ident] = {'id': ident, 'peer': '%s:%d' % peer[:2], 'tls': None,
-                                    'opened': time.time(), 'closed': None, 'requests': 0,
-                                    'control_requests': 0, 'handshake_error': None}
+                                    'protocol': None, 'opened': time.time(), 'closed': None,
+                                    'requests': 0, 'control_requests': 0,
+                                    'handshake_error': None}
             return ident
 
     def update(self, ident, **values):

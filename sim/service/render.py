@@ -114,9 +114,12 @@ class Renderer:
             'profile_sidebar_fill_color': 'DDEEF6', 'profile_text_color': '333333',
             'profile_use_background_image': True, 'has_extended_profile': False,
             'default_profile': True, 'default_profile_image': False,
-            'following': following, 'follow_request_sent': False, 'notifications': False,
+            'following': following,
+            'follow_request_sent': (self.viewer is not None and
+                                    world.follow_request_sent(self.viewer.id, user.id)),
+            'notifications': False,
             'translator_type': 'none'})
-        if with_status:
+        if with_status and (self.viewer is None or world.shows_status_of(self.viewer, user)):
             latest = world.latest_tweet(user)
             if latest is not None:
                 obj['status'] = self.tweet(latest, with_user=False)

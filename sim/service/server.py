@@ -1,6 +1,7 @@
-"""HTTP/1.1 with keep-alive on one loopback port, TLS and plain HTTP told apart by the
-first byte a client sends (the API refuses plain HTTP; pictures and the control
-interface answer both). Header names go out in lower case, as the service sent them."""
+"""HTTP/1.1 with keep-alive and HTTP/2 on one loopback port. TLS and plain HTTP are told
+apart by the first byte a client sends (the API refuses plain HTTP; pictures and the control
+interface answer both); on TLS, ALPN picks HTTP/2 or HTTP/1.1 per connection, as the
+service offered both. Header names go out in lower case, as the service sent them."""
 
 import hashlib
 import http
@@ -8,7 +9,7 @@ import http.server
 import socket
 import ssl
 
-from . import faults
+from . import faults, http2
 from .clock import http_date
 from .messages import Request
 
@@ -43,7 +44,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         service = self.server.service
         self.connection_id = service.connections.open(self.client_address)
         self.tls = False
+        self.protocol = 'http/1.1'
         self.alive = False
+        self.close_connection = False
         raw = self.request
         raw.settimeout(self.timeout)
         try:
@@ -53,14 +56,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if first == b'\x16':  # a TLS handshake record
                 self.request = self.server.tls_context.wrap_socket(raw, server_side=True)
                 self.tls = True
-            service.connections.update(self.connection_id, tls=self.tls)
+                self.protocol = self.request.selected_alpn_protocol() or 'http/1.1'
+            service.connections.update(self.connection_id, tls=self.tls, protocol=self.protocol)
             self.alive = True
         except (OSError, _Closed) as e:
             service.connections.update(self.connection_id, handshake_error=str(e) or 'closed')
         super().setup()
 
     def handle(self):
-        if self.alive:
+        if self.alive and self.protocol == 'h2':
+            http2.Http2Connection(self.request, self.timeout).serve(self._h2_request,
+                                                                    self._h2_answer)
+        elif self.alive:
             super().handle()
 
     def finish(self):
@@ -111,17 +118,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         response = service.handle(request)
         self._send(response, service)
 
-    def _send(self, response, service):
-        if response.delivery == 'close':
-            self.close_connection = True
-            try:
-                self.connection.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
-            return
-        if response.stall_before:
-            faults.sleep(response.stall_before)
-        body = b'' if self.command == 'HEAD' else response.body
+    def _h2_request(self, headers, body):
+        method, target, plain = http2.request_parts(headers)
+        path, _, query = target.partition('?')
+        return Request(method, path, query, plain, body, self.connection_id, True,
+                       self.server.server_address[1])
+
+    def _h2_answer(self, request):
+        service = self.server.service
+        service.connections.count_request(self.connection_id, request.path.startswith('/_sim/'))
+        self.command = request.method
+        response = service.handle(request)
+        return response, self._head(response, service, chunked=response.delivery == 'chunked')
+
+    def _head(self, response, service, chunked):
+        """The response's headers in the order they go out, after the status line."""
         try:
             reason = http.HTTPStatus(response.status).phrase
         except ValueError:
@@ -138,7 +149,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
                    ('x-frame-options', 'SAMEORIGIN'),
                    ('x-xss-protection', '0')]
         headers.extend(response.headers)
-        chunked = response.delivery == 'chunked'
         if chunked:
             headers.append(('transfer-encoding', 'chunked'))
         else:
@@ -146,9 +156,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.close_connection:
             headers.append(('connection', 'close'))
         dropped = set(response.drop_headers)
+        return [(k, v) for k, v in headers if k not in dropped] + response.fault_headers
+
+    def _send(self, response, service):
+        if response.delivery == 'close':
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            return
+        if response.stall_before:
+            faults.sleep(response.stall_before)
+        body = b'' if self.command == 'HEAD' else response.body
+        try:
+            reason = http.HTTPStatus(response.status).phrase
+        except ValueError:
+            reason = 'Unknown'
+        chunked = response.delivery == 'chunked'
         head = 'HTTP/1.1 %d %s\r\n' % (response.status, reason)
-        headers = [(k, v) for k, v in headers if k not in dropped] + response.fault_headers
-        head += ''.join('%s: %s\r\n' % (k, v) for k, v in headers)
+        head += ''.join('%s: %s\r\n' % (k, v) for k, v in self._head(response, service, chunked))
         head += '\r\n'
         out = self.wfile
         out.write(head.encode('latin-1'))
@@ -172,8 +199,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         out.flush()
 
 
-def tls_context(cert_path, key_path):
+def tls_context(cert_path, key_path, http2_offered=True):
+    """http2_offered False: ALPN offers only http/1.1, so clients stay on HTTP/1.1."""
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.minimum_version = ssl.TLSVersion.TLSv1_2
     context.load_cert_chain(cert_path, key_path)
+    context.set_alpn_protocols(['h2', 'http/1.1'] if http2_offered else ['http/1.1'])
     return context

@@ -79,7 +79,8 @@ class SignIn:
         user = world.users[token.user_id]
         access = world.issue_access_token(token.consumer_key, user)
         return _form_answer({'oauth_token': access.key, 'oauth_token_secret': access.secret,
-                             'user_id': str(user.id), 'screen_name': user.screen_name})
+                             'user_id': str(user.id), 'screen_name': user.screen_name,
+                             'x_auth_expires': '0'})
 
     # Browser pages ---------------------------------------------------------------------
 

@@ -8,6 +8,7 @@ import json
 import secrets
 import string
 import threading
+import time
 from dataclasses import dataclass, field
 
 from .clock import parse_time, twitter_date
@@ -85,6 +86,7 @@ class Tweet:
     retweets_outside: int = 0
     favorite_count: int = 0
     app_key: str = ''  # consumer key of the application that posted it
+    deleted: bool = False  # still takes its place in a timeline before filtering
 
 
 @dataclass
@@ -108,10 +110,14 @@ class World:
         self._by_email = {}
         self.tweets = {}
         self.follows = set()  # (follower id, followed id)
+        self.follow_requests = set()  # (follower id, protected user id) awaiting approval
         self.tokens = {}
         self.posted = []  # ids of tweets and retweets made since loading
         self.follow_events = []
         self._last_id = 0
+        # The world's own clock: its "clock" time when loaded, running on from there.
+        self._loaded_at = time.time()
+        self._clock_at_load = None
         self._load(data)
 
     @classmethod
@@ -129,6 +135,8 @@ class World:
         if not isinstance(data, dict):
             raise WorldError('the world must be a JSON object')
         try:
+            if 'clock' in data:
+                self._clock_at_load = parse_time(data['clock'])
             for entry in data.get('apps', []):
                 self._add_app(entry)
             if not self.apps:
@@ -201,7 +209,8 @@ class World:
             in_reply_to=int(entry.get('in_reply_to', 0)),
             source=entry.get('source', DEFAULT_SOURCE), lang=entry.get('lang', 'en'),
             retweets_outside=int(entry.get('retweet_count', 0)),
-            favorite_count=int(entry.get('favorite_count', 0)))
+            favorite_count=int(entry.get('favorite_count', 0)),
+            deleted=bool(entry.get('deleted', False)))
         self.tweets[tweet.id] = tweet
         self._last_id = max(self._last_id, tweet.id)
 
@@ -245,7 +254,36 @@ class World:
         return user.friends_outside + sum(1 for a, _ in self.follows if a == user.id)
 
     def statuses_count(self, user):
-        return user.statuses_outside + sum(1 for t in self.tweets.values() if t.user_id == user.id)
+        return user.statuses_outside + sum(1 for t in self.tweets.values()
+                                           if t.user_id == user.id and not t.deleted)
+
+    def now(self, service_now):
+        """The world's time: its own clock when the world file sets one, else the service's."""
+        if self._clock_at_load is None:
+            return service_now
+        return self._clock_at_load + (time.time() - self._loaded_at)
+
+    def can_see(self, viewer, tweet):
+        """Whether the viewer is shown the tweet: not deleted (nor its original), its authors
+        not suspended, a protected author's tweets only to that author's followers."""
+        original = self.original(tweet)
+        if tweet.deleted or original.deleted:
+            return False
+        for author_id in {tweet.user_id, original.user_id}:
+            author = self.users[author_id]
+            if author.suspended:
+                return False
+            if author.protected and author.id != viewer.id and \
+                    not self.is_following(viewer.id, author.id):
+                return False
+        return True
+
+    def shows_status_of(self, viewer, user):
+        """A protected user's latest tweet is left out for all but followers."""
+        return not user.protected or user.id == viewer.id or self.is_following(viewer.id, user.id)
+
+    def follow_request_sent(self, follower_id, followed_id):
+        return (follower_id, followed_id) in self.follow_requests
 
     def original(self, tweet):
         return self.tweets[tweet.retweet_of] if tweet.retweet_of else tweet
@@ -264,7 +302,8 @@ class World:
         return sorted((t for t in self.tweets.values() if keep(t)), key=lambda t: -t.id)
 
     def latest_tweet(self, user):
-        entries = self.newest_first(lambda t: t.user_id == user.id)
+        entries = self.newest_first(lambda t: t.user_id == user.id and not t.deleted and
+                                    not self.original(t).deleted)
         return entries[0] if entries else None
 
     def media_item(self, tweet_id, number):
@@ -300,13 +339,23 @@ class World:
         return tweet
 
     def set_follow(self, follower, followed, on):
+        """Follows or unfollows; following a protected user only sends a request that the
+        user has to approve (approvals are not modelled: the request stays pending)."""
         pair = (follower.id, followed.id)
-        if on and pair not in self.follows:
+        if on and followed.protected and pair not in self.follows:
+            if pair not in self.follow_requests:
+                self.follow_requests.add(pair)
+                self.follow_events.append(('request', follower.screen_name,
+                                           followed.screen_name))
+        elif on and pair not in self.follows:
             self.follows.add(pair)
             self.follow_events.append(('follow', follower.screen_name, followed.screen_name))
         elif not on and pair in self.follows:
             self.follows.discard(pair)
             self.follow_events.append(('unfollow', follower.screen_name, followed.screen_name))
+        elif not on and pair in self.follow_requests:
+            self.follow_requests.discard(pair)
+            self.follow_events.append(('cancel', follower.screen_name, followed.screen_name))
 
     def issue_access_token(self, consumer_key, user):
         """The service handed out the same token pair again when a user authorised an
@@ -348,6 +397,7 @@ class World:
                         'user_id': str(t.user_id), 'token': t.key, 'secret': t.secret,
                         'revoked': t.revoked} for t in self.tokens.values()],
             'follows': sorted([names[a], names[b]] for a, b in self.follows),
+            'follow_requests': sorted([names[a], names[b]] for a, b in self.follow_requests),
             'follow_events': [list(e) for e in self.follow_events],
             'posted': [tweet_summary(i) for i in self.posted],
             'tweet_count': len(self.tweets),

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Writes demo.json: a dozen users and a few hundred tweets for trying the client out.
 
-The output is fixed by the seed, so running it again gives the same file.
+The output is fixed by the seed, so running it again gives the same file. After the main
+crowd come the accounts and tweets that make pages short, as the service's were: a
+protected user, a suspended one, one who never tweeted, and a run of deleted tweets in the
+middle of the timelines (drawn from a second seed, so the main crowd stays as it was).
 """
 
 import calendar
@@ -79,6 +82,52 @@ def tweet_text(rng, author, names):
     return ' '.join(parts)
 
 
+# Added after the main crowd: (screen name, name, location, description, protected, suspended)
+SHY_USERS = [
+    ('mira', 'Mira Lind 🔒', 'Tromsø', 'Friends only.', True, False),
+    ('nils', 'Nils Gone', 'Bodø', 'This account is suspended.', False, True),
+    ('olga', 'Olga Still', 'Riga', 'Reading along, never tweeting.', False, False),
+]
+DELETED_RUN = 12  # deleted tweets in a row, half-way through the timelines
+
+
+def add_shy_users(world, users, names, originals):
+    """Users and tweets that the service filtered out of pages after counting them."""
+    rng = random.Random(SEED + 1)
+    for number, (screen_name, name, location, description, protected, suspended) in \
+            enumerate(SHY_USERS):
+        users.append({
+            'id': 50000000 + number, 'screen_name': screen_name, 'name': name,
+            'email': screen_name + '@example.org', 'password': 'demo-' + screen_name,
+            'description': description, 'location': location,
+            'created_at': iso(START - 900 * 86400), 'protected': protected,
+            'suspended': suspended, 'followers_count': rng.randint(5, 50)})
+    follows, tweets = world['follows'], world['tweets']
+    # Some follow the suspended user (his tweets drop out of their pages); nobody is let in
+    # by the protected one, whose tweets mention ann and drop out of her mentions.
+    for name in names[:6]:
+        follows.append([name, 'nils'])
+    follows.append(['mira', 'ann'])
+    follows.append(['olga', 'ann'])
+    for author, text_of in (('mira', lambda: '@ann ' + rng.choice(SUBJECTS) + ' ' +
+                             rng.choice(OPINIONS)),
+                            ('nils', lambda: rng.choice(SUBJECTS).capitalize() + ' ' +
+                             rng.choice(OPINIONS))):
+        for _ in range(10):
+            original = rng.choice(originals)
+            moment = calendar.timegm(time.strptime(original['created_at'],
+                                                   '%Y-%m-%dT%H:%M:%SZ')) + rng.randint(1, 200)
+            tweets.append({'id': snowflake(moment, 4000 + len(tweets) % 90), 'user': author,
+                           'created_at': iso(moment), 'text': text_of()})
+    middle = originals[len(originals) // 2]
+    start = calendar.timegm(time.strptime(middle['created_at'], '%Y-%m-%dT%H:%M:%SZ'))
+    for n in range(DELETED_RUN):
+        moment = start + 1 + n
+        tweets.append({'id': snowflake(moment, 4095 - n), 'user': names[n % len(names)],
+                       'created_at': iso(moment), 'text': 'Deleted %d' % n, 'deleted': True})
+    tweets.sort(key=lambda t: t['id'])
+
+
 def main():
     rng = random.Random(SEED)
     names = [u[0] for u in USERS]
@@ -140,8 +189,12 @@ def main():
     tokens = [{'consumer_key': apps[0]['consumer_key'], 'user': u['screen_name'],
                'token': '%d-%s' % (u['id'], token_text(rng, 40)), 'secret': token_text(rng, 45)}
               for u in users]
-    world = {'apps': apps, 'users': users, 'follows': follows, 'tweets': tweets,
-             'tokens': tokens}
+    last = max(t['created_at'] for t in tweets)
+    # The world's clock stands a day after its last tweet: the search's week covers the end.
+    clock = iso(calendar.timegm(time.strptime(last, '%Y-%m-%dT%H:%M:%SZ')) + 86400)
+    world = {'clock': clock, 'apps': apps, 'users': users, 'follows': follows,
+             'tweets': tweets, 'tokens': tokens}
+    add_shy_users(world, users, names, originals)
     target = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'demo.json')
     with open(target, 'w', encoding='utf-8') as f:
         json.dump(world, f, ensure_ascii=False, indent=1)

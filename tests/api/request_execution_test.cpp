@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "diag/debug_log.h"
 #include "tests/api/api_client_test_peer.h"
@@ -171,7 +172,10 @@ TEST_F(RequestExecutionTest, WriteWithoutAnswerHasAnUnknownOutcome) {
         LogRecorder status;
         EXPECT_FALSE(c.write());
         EXPECT_EQ(status.lastShown(), "No answer from twitter, the outcome is unknown");
-        EXPECT_EQ(status.shown().back().value, std::to_string(CURLE_GOT_NOTHING));
+        // libcurl names a connection closed before any answer differently per protocol.
+        const CURLcode expected =
+            SimServer::http2Offered() ? CURLE_PARTIAL_FILE : CURLE_GOT_NOTHING;
+        EXPECT_EQ(status.shown().back().value, std::to_string(expected));
     }
 }
 
@@ -254,6 +258,9 @@ TEST_F(RequestExecutionTest, ServiceClockOffsetSignsTheNextRequest) {
 }
 
 TEST_F(RequestExecutionTest, OnlyTheLowerCaseDateHeaderSetsTheOffset) {
+    if (SimServer::http2Offered()) {
+        GTEST_SKIP() << "HTTP/2 carries header names in lower case only";
+    }
     // Within the service's timestamp window, so both requests are accepted.
     ASSERT_TRUE(sim().setClockSkew(200));
     EXPECT_TRUE(client.performGet(homeUrl()));
@@ -287,6 +294,13 @@ TEST_F(RequestExecutionTest, ResponseWithoutDateKeepsTheOffset) {
     ASSERT_TRUE(inject(fault));
     EXPECT_TRUE(client.performGet(homeUrl()));
     EXPECT_EQ(client.timeOffset(), offset);
+}
+
+TEST_F(RequestExecutionTest, TakesHttp2WhenTheServiceOffersIt) {
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    EXPECT_TRUE(client.performGet(homeUrl()));
+    const std::string expected = SimServer::http2Offered() ? "h2" : "http/1.1";
+    EXPECT_EQ(sim().tlsProtocols(), std::vector<std::string>{expected});
 }
 
 TEST_F(RequestExecutionTest, ProgressCountersFollowContentLength) {
@@ -347,7 +361,8 @@ TEST_F(RequestExecutionTest, TokenGetUsesTheGivenHeaderAndOnlyAccepts200) {
     std::vector<LoggedRequest> requests = loggedRequests(sim());
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].authorization, "OAuth oauth_consumer_key=\"x\"");
-    EXPECT_EQ(requests[0].status, 401);
+    // An API request without oauth_token is bad authentication data to the service.
+    EXPECT_EQ(requests[0].status, 400);
     // No status-table message: the sign-in reports its own failure.
     EXPECT_TRUE(status.shown().empty());
 }

@@ -236,8 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAnswer{"OverCapacityPage", faultOf("html", 503), "ApiClient::performGet: "},
         BrokenAnswer{"ServerError", faultOf("status", 500), "ApiClient::performGet: "},
         BrokenAnswer{"RateLimit", faultOf("rate_limit"), "ApiClient::performGet: "},
-        // libcurl sends a request again once when a kept-alive connection closes unanswered.
-        BrokenAnswer{"ClosedWithoutAnswer", faultOf("close", 0, 2), "ApiClient::performGet: "},
+        // libcurl sends a request again once when a kept-alive HTTP/1.1 connection closes
+        // unanswered; over HTTP/2 it does not.
+        BrokenAnswer{"ClosedWithoutAnswer", faultOf("close", 0, SimServer::http2Offered() ? 1 : 2),
+                     "ApiClient::performGet: "},
         BrokenAnswer{"CutOffBody", faultOf("truncated"), "ApiClient::performGet: "},
         BrokenAnswer{"EmptyBody",
                      [] {

@@ -131,7 +131,7 @@ TEST_F(SimSuiteTest, ControlsSettingsClockTokensAndWorld) {
     EXPECT_NE(sim().worldStateText().find("\"revoked\": true"), std::string::npos);
 
     ASSERT_TRUE(sim().loadWorld(std::string(QUILLON_SOURCE_DIR) + "/sim/worlds/demo.json"));
-    EXPECT_EQ(sim().accounts().size(), 12u);
+    EXPECT_EQ(sim().accounts().size(), 15u);
     EXPECT_FALSE(sim().account("lena").token.empty());
     EXPECT_FALSE(sim().loadWorld("/nonexistent/world.json"));
 }

@@ -170,6 +170,30 @@ class RateLimitTest(SimTestCase):
         self.assertEqual(answer.status, 200)
         self.assertIsNone(answer.header('x-rate-limit-limit'))
 
+    def test_each_endpoint_has_its_documented_window_and_the_next_one_answers(self):
+        self.sim.control('POST', '/_sim/settings', {'enforce_rate_limits': True})
+        cases = [('statuses/mentions_timeline', {}, 75),
+                 ('search/tweets', {'q': 'harbour'}, 180),
+                 ('users/show', {'screen_name': 'bob'}, 900)]
+        for endpoint, query, limit in cases:
+            with self.subTest(endpoint):
+                answer = self.sim.signed('GET', '/1.1/%s.json' % endpoint, query)
+                self.assertEqual(answer.header('x-rate-limit-limit'), str(limit))
+        for _ in range(15):
+            self.assertEqual(self.sim.signed('GET', HOME).status, 200)
+        refused = self.sim.signed('GET', HOME)
+        self.assertError(refused, 429, 88)
+        self.assertEqual(refused.header('x-rate-limit-remaining'), '0')
+        # Another token and another endpoint have windows of their own.
+        self.assertEqual(self.sim.signed('GET', HOME, user='bob').status, 200)
+        self.assertEqual(self.sim.signed('GET', '/1.1/statuses/user_timeline.json').status, 200)
+        self.sim.control('POST', '/_sim/clock', {'advance_windows': 899})
+        self.assertError(self.sim.signed('GET', HOME), 429, 88)
+        self.sim.control('POST', '/_sim/clock', {'advance_windows': 1})
+        answer = self.sim.signed('GET', HOME)
+        self.assertEqual(answer.status, 200)
+        self.assertEqual(answer.header('x-rate-limit-remaining'), '14')
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -97,6 +97,11 @@ class SignatureTest(SimTestCase):
     def test_request_without_authorization_is_bad_authentication_data(self):
         self.assertError(self.sim.request('GET', HOME), 400, 215)
 
+    def test_api_request_without_a_token_is_bad_authentication_data(self):
+        answer = self.sim.signed('GET', HOME, user=None)
+        self.assertError(answer, 400, 215)
+        self.assertEqual(self.sim.log()[-1]['auth']['reason'], 'no oauth_token')
+
     def test_nonce_is_good_for_one_request(self):
         target, headers, body = self.sim.sign('GET', HOME)
         self.assertEqual(self.sim.request('GET', target, body, headers).status, 200)

@@ -130,16 +130,36 @@ class ProcessTest(unittest.TestCase):
         self.assertIn(b'19 characters', result.stderr)
 
     def test_stops_when_its_owner_goes_away(self):
-        owner = subprocess.run(
-            ['/bin/sh', '-c', '"$0" >/dev/null 2>&1 & echo $!; sleep 1', SIM_RUN],
-            capture_output=True, timeout=20)
-        pid = int(owner.stdout)
-        deadline = time.monotonic() + 10
-        while not gone(pid) and time.monotonic() < deadline:
-            time.sleep(0.1)
-        if not gone(pid):
-            os.kill(pid, signal.SIGKILL)
-            self.fail('the service outlived its owner')
+        # The owner ends after the service has started, or before it has read its parent.
+        for pause in ('sleep 1', ':'):
+            with self.subTest(pause):
+                # A session of its own, so that whatever adopts the service is outside it.
+                owner = subprocess.run(
+                    ['/bin/sh', '-c', '"$0" >/dev/null 2>&1 & echo $!; ' + pause, SIM_RUN],
+                    capture_output=True, timeout=20, start_new_session=True)
+                pid = int(owner.stdout)
+                deadline = time.monotonic() + 10
+                while not gone(pid) and time.monotonic() < deadline:
+                    time.sleep(0.1)
+                if not gone(pid):
+                    os.kill(pid, signal.SIGKILL)
+                    self.fail('the service outlived its owner')
+
+    def test_another_python_first_on_the_path_gets_a_clear_message(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # A Python without Debian's packages: the system one without its site folders.
+            other = os.path.join(folder, 'python3')
+            with open(other, 'w') as f:
+                f.write('#!/bin/sh\nexec /usr/bin/python3 -S "$@"\n')
+            os.chmod(other, 0o755)
+            env = dict(os.environ, PATH=folder + os.pathsep + os.environ.get('PATH', ''))
+            result = subprocess.run(['python3', SIM_RUN], capture_output=True, timeout=20,
+                                    env=env)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stdout, b'')
+        self.assertNotIn(b'Traceback', result.stderr)
+        self.assertIn(b'cannot run the service', result.stderr)
+        self.assertIn(b'sim/run', result.stderr)
 
 
 class ControlTest(unittest.TestCase):

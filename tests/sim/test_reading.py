@@ -55,7 +55,9 @@ class PagingTest(SimTestCase):
                 seen = [t['id_str'] for t in pages[0]]
                 for page in pages[1:]:
                     seen += [t['id_str'] for t in page[1:]]
-                self.assertEqual(seen, [t['id_str'] for t in whole])
+                # The walk ends at the first short page; timelines run on past their holes.
+                self.assertEqual(seen, [t['id_str'] for t in whole][:len(seen)])
+                self.assertGreater(len(seen), 8)
                 ids = [t['id'] for t in whole]
                 self.assertEqual(ids, sorted(ids, reverse=True))
 
@@ -82,6 +84,44 @@ class PagingTest(SimTestCase):
         self.assertEqual([len(n) for n in names], [12, 12, 6])
         everyone = names[0] + names[1] + names[2]
         self.assertEqual(sorted(everyone), ['crowd%02d' % n for n in range(30)])
+
+    def test_count_applies_before_hidden_tweets_are_taken_out(self):
+        # Below "Note number 1" ann's home holds five deleted tweets and a retweet of a
+        # suspended user's tweet, then three older notes.
+        note1 = '1049935060792377345'
+        below_hole = '1045598989317177846'
+
+        def home(max_id, count):
+            return [t['id_str'] for t in self.sim.api(
+                'GET', 'statuses/home_timeline', {'max_id': max_id, 'count': str(count)})]
+
+        self.assertEqual(home(note1, 5), [note1])  # short
+        self.assertEqual(home(str(int(note1) - 1), 5), [])  # empty, in the middle
+        self.assertEqual(home(str(int(note1) - 1), 7)[0], below_hole)
+        whole = [t['id_str'] for t in self.sim.api('GET', 'statuses/home_timeline',
+                                                    {'count': '200'})]
+        self.assertEqual(whole[-4:], [note1, below_hole, '1045236601451577845',
+                                      '1044874213585977844'])
+        bob = self.sim.api('GET', 'statuses/user_timeline',
+                           {'screen_name': 'bob', 'max_id': '1049940093957177347', 'count': '3'})
+        self.assertEqual([t['id_str'] for t in bob], ['1049940093957177347'])
+
+    def test_timelines_reach_back_800_and_3200_tweets(self):
+        self.sim.control('POST', '/_sim/reset', {'world_data': big_world(tweets=3300)})
+        for endpoint, reach in (('statuses/home_timeline', 800),
+                                ('statuses/user_timeline', 3200)):
+            with self.subTest(endpoint):
+                seen, max_id = 0, None
+                while True:
+                    query = {'count': '200', 'trim_user': 'true'}
+                    if max_id:
+                        query['max_id'] = max_id
+                    page = self.sim.api('GET', endpoint, query)
+                    if not page:
+                        break
+                    seen += len(page)
+                    max_id = str(page[-1]['id'] - 1)
+                self.assertEqual(seen, reach)
 
     def test_since_id_excludes_and_max_id_includes(self):
         whole = self.sim.api('GET', 'statuses/home_timeline', {'count': '10'})
@@ -322,7 +362,39 @@ class SearchTest(SimTestCase):
         self.assertEqual(found[0]['screen_name'], 'bob')
         self.assertIn('full_text', found[0]['status'])
         self.assertEqual(self.sim.api('GET', 'users/search', {'q': 'dave'}), [])
-        self.assertEqual(self.sim.api('GET', 'users/search', {'q': 'bob', 'page': '2'}), [])
+        # Without a tweet, or protected and not followed: no status.
+        for name in ('gina', 'eve'):
+            with self.subTest(name):
+                found = self.sim.api('GET', 'users/search', {'q': name})
+                self.assertEqual([u['screen_name'] for u in found], [name])
+                self.assertNotIn('status', found[0])
+                self.assertNotIn('status', self.sim.api('GET', 'users/show',
+                                                        {'screen_name': name}))
+
+    def test_user_search_repeats_past_its_last_page_and_refuses_beyond_its_limit(self):
+        self.sim.control('POST', '/_sim/reset', {'world_data': big_world(users=30)})
+        first = self.sim.api('GET', 'users/search', {'q': 'crowd', 'count': '20'})
+        last = self.sim.api('GET', 'users/search', {'q': 'crowd', 'count': '20', 'page': '2'})
+        self.assertEqual(len(last), 10)
+        for page in ('3', '51'):
+            with self.subTest(page):
+                again = self.sim.api('GET', 'users/search',
+                                     {'q': 'crowd', 'count': '20', 'page': page})
+                self.assertEqual(again, first)
+        beyond = self.sim.signed('GET', '/1.1/users/search.json',
+                                 {'q': 'crowd', 'page': '52'})
+        self.assertEqual(beyond.status, 400)
+        self.assertEqual(beyond.json(), {'errors': [{
+            'code': 44, 'message': 'Invalid value 52 for parameter page parameter is invalid.'}]})
+
+    def test_tweet_search_covers_the_last_seven_days_of_the_worlds_clock(self):
+        found = self.sim.api('GET', 'search/tweets', {'q': 'harbour archive', 'count': '100'})
+        self.assertEqual(found['statuses'], [])
+        world = big_world()
+        world['clock'] = '2018-10-01T00:00:00Z'
+        self.sim.control('POST', '/_sim/reset', {'world_data': world})
+        found = self.sim.api('GET', 'search/tweets', {'q': 'harbour archive', 'count': '100'})
+        self.assertEqual(len(found['statuses']), 3)
 
 
 if __name__ == '__main__':

@@ -86,7 +86,8 @@ class SignInTest(SimTestCase):
                 self.assertEqual(answer.status, 200, answer.body)
                 values = dict(urllib.parse.parse_qsl(answer.text()))
                 self.assertEqual(list(values), ['oauth_token', 'oauth_token_secret', 'user_id',
-                                                'screen_name'])
+                                                'screen_name', 'x_auth_expires'])
+                self.assertTrue(answer.text().endswith('&x_auth_expires=0'))
                 self.assertEqual(values['screen_name'], screen_name)
                 self.assertEqual(values['user_id'], self.sim.user(screen_name)['id_str'])
                 me = self.sim.api('GET', 'account/verify_credentials', user=None,

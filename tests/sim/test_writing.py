@@ -52,8 +52,7 @@ class PostTest(SimTestCase):
         self.assertError(self.post('Only once'), 403, 187)
         self.assertEqual(self.post('Only once', user='bob').status, 200)
         answer = self.sim.signed('POST', '/1.1/statuses/update.json', form={'text': 'dummy'})
-        self.assertEqual(answer.status, 400)
-        self.assertEqual(answer.json()['errors'][0]['code'], 170)
+        self.assertError(answer, 403, 170)
 
 
 class RetweetTest(SimTestCase):
@@ -110,16 +109,17 @@ class FollowTest(SimTestCase):
         self.assertTrue(answer.json()['following'])
         self.assertIn('frank', self.authors())
         self.assertIn(['ann', 'frank'], self.sim.control('GET', '/_sim/state')['follows'])
-        for method in ('DELETE', 'POST'):
-            with self.subTest(method):
-                answer = self.unfollow('frank', method)
-                self.assertEqual(answer.status, 200, answer.body)
-                self.assertEqual(self.sim.log()[-1]['method'], method)
-                self.assertFalse(answer.json()['following'])
-                self.assertNotIn('frank', self.authors())
+        answer = self.unfollow('frank', 'POST')
+        self.assertEqual(answer.status, 200, answer.body)
+        self.assertFalse(answer.json()['following'])
+        self.assertNotIn('frank', self.authors())
+
+    def test_unfollow_by_delete_is_refused_as_the_service_did(self):
+        self.assertError(self.unfollow('bob', 'DELETE'), 400, 86)
+        self.assertIn(['ann', 'bob'], self.sim.control('GET', '/_sim/state')['follows'])
 
     def test_unfollow_shows_in_state_events(self):
-        self.assertEqual(self.unfollow('bob', 'DELETE').status, 200)
+        self.assertEqual(self.unfollow('bob', 'POST').status, 200)
         state = self.sim.control('GET', '/_sim/state')
         self.assertNotIn(['ann', 'bob'], state['follows'])
         self.assertEqual(state['follow_events'], [['unfollow', 'ann', 'bob']])
@@ -132,9 +132,39 @@ class FollowTest(SimTestCase):
                                  {'screen_name': 'nobody'}, form={'text': 'dummy'})
         self.assertEqual((answer.status, answer.json()['errors'][0]['code']), (404, 108))
 
-    def test_write_endpoints_refuse_get(self):
-        answer = self.sim.signed('GET', '/1.1/statuses/update.json', {'status': 'x'})
-        self.assertError(answer, 404, 34)
+    def test_following_a_protected_user_sends_a_request(self):
+        follow = {'screen_name': 'eve'}
+        answer = self.sim.signed('POST', '/1.1/friendships/create.json', follow,
+                                 form={'text': 'dummy'})
+        self.assertEqual(answer.status, 200, answer.body)
+        self.assertEqual((answer.json()['following'], answer.json()['follow_request_sent']),
+                         (False, True))
+        self.assertNotIn('status', answer.json())
+        state = self.sim.control('GET', '/_sim/state')
+        self.assertEqual(state['follow_requests'], [['ann', 'eve']])
+        self.assertNotIn(['ann', 'eve'], state['follows'])
+        shown = self.sim.api('GET', 'users/show', follow)
+        self.assertTrue(shown['follow_request_sent'])
+        again = self.sim.signed('POST', '/1.1/friendships/create.json', follow,
+                                form={'text': 'dummy'})
+        self.assertEqual((again.status, again.json()['errors'][0]['code']), (403, 160))
+        self.assertEqual(self.unfollow('eve', 'POST').status, 200)
+        self.assertEqual(self.sim.control('GET', '/_sim/state')['follow_requests'], [])
+
+    def test_endpoints_called_with_another_method_are_refused_in_the_services_words(self):
+        cases = [('GET', '/1.1/statuses/update.json', 'This method requires a POST.'),
+                 ('PUT', '/1.1/friendships/create.json', 'This method requires a POST.'),
+                 ('POST', '/1.1/statuses/home_timeline.json',
+                  'This method requires a GET or HEAD.'),
+                 ('DELETE', '/1.1/users/show.json', 'This method requires a GET or HEAD.')]
+        for method, path, message in cases:
+            with self.subTest(method + ' ' + path):
+                answer = self.sim.signed(method, path, {'screen_name': 'bob'})
+                self.assertEqual(answer.status, 400, answer.body)
+                self.assertEqual(answer.json(), {'errors': [{'code': 86, 'message': message}]})
+        self.assertEqual(self.sim.log()[-1]['auth']['checked'], False)
+        head = self.sim.signed('HEAD', '/1.1/users/show.json', {'screen_name': 'bob'})
+        self.assertEqual((head.status, head.body), (200, b''))
 
 
 if __name__ == '__main__':

@@ -148,6 +148,9 @@ bool SimServer::start(const SimStartOptions& options) {
     if (!options.certMode.empty()) {
         arguments.insert(arguments.end(), {"--cert-mode", options.certMode});
     }
+    if (!http2Offered()) {
+        arguments.emplace_back("--http1-only");
+    }
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
@@ -377,6 +380,14 @@ bool SimServer::setRateLimitEnforcement(bool enabled) {
     return setSetting("enforce_rate_limits", enabled);
 }
 
+bool SimServer::advanceRateWindows(double seconds) {
+    return post("/_sim/clock", "{\"advance_windows\":" + std::to_string(seconds) + "}");
+}
+
+bool SimServer::loadWorldData(const std::string& worldJson) {
+    return post("/_sim/reset", "{\"world_data\":" + worldJson + "}") && readCredentials();
+}
+
 bool SimServer::revokeToken(const std::string& token) {
     return post("/_sim/revoke", textObject("token", token));
 }
@@ -396,6 +407,24 @@ int SimServer::tlsConnectionCount() {
         }
     }
     return count;
+}
+
+std::vector<std::string> SimServer::tlsProtocols() {
+    std::vector<std::string> protocols;
+    const rapidjson::Document records = connections();
+    for (const auto& record : records.GetArray()) {
+        const auto requests = record.FindMember("requests");
+        if (flag(record, "tls") && requests != record.MemberEnd() && requests->value.IsInt() &&
+            requests->value.GetInt() > 0) {
+            protocols.emplace_back(member(record, "protocol"));
+        }
+    }
+    return protocols;
+}
+
+bool SimServer::http2Offered() {
+    const char* chosen = std::getenv("QUILLON_SIM_HTTP");
+    return chosen == nullptr || std::string_view(chosen) != "1.1";
 }
 
 // GoogleTest helpers ------------------------------------------------------------------------

@@ -17,6 +17,10 @@
 // HTTP on the same port, so control calls never show up as TLS connections or in the
 // request log. The service's behaviour and the control interface are described in
 // sim/README.md.
+//
+// The environment variable QUILLON_SIM_HTTP chooses what the service offers by ALPN: "1.1"
+// only HTTP/1.1; anything else (or unset) HTTP/2 and HTTP/1.1, as the real service did.
+// ctest runs every network test program once each way.
 
 struct SimStartOptions {
     std::string worldFile;   // empty: sim/worlds/test.json
@@ -100,10 +104,20 @@ public:
     bool setClockSkew(double seconds);
     bool setNonceCheck(bool enabled);
     bool setRateLimitEnforcement(bool enabled);
+    // Moves the rate-limit windows on, as if that many seconds had passed (the clock of the
+    // OAuth check and of the date header stays).
+    bool advanceRateWindows(double seconds);
+    // Loads a world given as JSON text until the next reset; the credentials are read again.
+    bool loadWorldData(const std::string& worldJson);
     bool revokeToken(const std::string& token);
     rapidjson::Document connections();
     // Connections that carried API or sign-in requests over TLS since the last reset.
     int tlsConnectionCount();
+    // The ALPN protocols ("h2", "http/1.1") of those connections, oldest first.
+    std::vector<std::string> tlsProtocols();
+
+    // False when QUILLON_SIM_HTTP asks for HTTP/1.1 only.
+    static bool http2Offered();
 
     // One control request ("GET" or "POST", a path under /_sim/, a JSON body or "").
     bool control(const std::string& method, const std::string& path, const std::string& body,
