@@ -66,13 +66,6 @@ Group::Group(Orientation orientation, int columns)
     d.columns = columns;
     d.outer = new QVBoxLayout(d.frameWidget);
     d.outer->setSpacing(kSpacing);
-    d.title = new QLabel;
-    d.title->setHidden(true);
-    d.title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QFont bold = d.title->font();
-    bold.setBold(true);
-    d.title->setFont(bold);
-    d.outer->addWidget(d.title);
     if (columns > 0) {
         d.inner = new QGridLayout;
     } else if (orientation == Orientation::Horizontal) {
@@ -88,7 +81,13 @@ Group::Group(Orientation orientation, int columns)
 }
 
 Group::~Group() {
-    disposeAll();
+    // The members' Qt sides go with this group's, as one tree.
+    std::vector<Impl::Member> members = std::move(m_impl->members);
+    m_impl->members.clear();
+    for (const Impl::Member& member : members) {
+        detail::leaveQtSideToParent(*member.widget);
+        member.destroy(member.widget);
+    }
 }
 
 Orientation Group::orientation() const {
@@ -111,12 +110,25 @@ Frame Group::frame() const {
 }
 
 void Group::setFrameTitle(std::string_view title) {
-    m_impl->title->setText(detail::toQt(title));
-    m_impl->title->setHidden(title.empty());
+    Impl& d = *m_impl;
+    if (d.title == nullptr) {
+        if (title.empty()) {
+            return;
+        }
+        // Made for the groups that show a title only: most never do.
+        d.title = new QLabel;
+        d.title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QFont bold = d.title->font();
+        bold.setBold(true);
+        d.title->setFont(bold);
+        d.outer->insertWidget(0, d.title);
+    }
+    d.title->setText(detail::toQt(title));
+    d.title->setHidden(title.empty());
 }
 
 std::string Group::frameTitle() const {
-    return detail::fromQt(m_impl->title->text());
+    return m_impl->title != nullptr ? detail::fromQt(m_impl->title->text()) : std::string();
 }
 
 void Group::setBackground(std::string_view pictureFile) {

@@ -35,8 +35,8 @@ public:
     }
 
     void choose(int index) {
-        if (index >= 0 && onChoose) {
-            detail::invokeHook([this, index] { onChoose(index); });
+        if (index >= 0) {
+            detail::invokeHook(onChoose, index);
         }
     }
 
@@ -76,8 +76,7 @@ List::List() : Widget(new EntryList), m_impl(std::make_unique<Impl>()) {
                      [list](QListWidgetItem* item) { list->choose(list->row(item)); });
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
         if (list->onActiveChange) {
-            const int row = list->activeRow();
-            detail::invokeHook([list, row] { list->onActiveChange(row); });
+            detail::invokeHook(list->onActiveChange, list->activeRow());
         }
     });
 }

@@ -51,6 +51,8 @@ Picture::Picture(std::string_view file)
     : Widget(new PictureView), m_impl(std::make_unique<Impl>()) {
     m_impl->view = static_cast<PictureView*>(qwidget());
     m_impl->view->setAlignment(Qt::AlignCenter);
+    // A picture keeps its natural size: free space beside it goes to spacers.
+    m_impl->view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFile(file);
 }
 
@@ -87,6 +89,9 @@ void Picture::setOnRelease(std::function<void()> hook) {
 }
 
 bool Picture::click() {
+    if (!m_impl->view->onRelease) {
+        return false;  // not clickable: the press would go to what lies beneath
+    }
     return detail::sendClick(m_impl->view, m_impl->view->rect().center());
 }
 

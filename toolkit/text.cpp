@@ -77,6 +77,14 @@ bool Text::plain() const {
     return m_impl->plain;
 }
 
+void Text::setWrapped(bool wrapped) {
+    m_impl->label->setWordWrap(wrapped);
+}
+
+bool Text::wrapped() const {
+    return m_impl->label->wordWrap();
+}
+
 void Text::show() {
     QLabel* label = m_impl->label;
     const std::string& contents = m_impl->contents;

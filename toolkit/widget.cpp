@@ -6,6 +6,7 @@
 
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
+#include "toolkit/input_loop.h"
 #include "toolkit/widget_core.h"
 
 namespace tk {
@@ -73,10 +74,13 @@ Widget::Widget(QWidget* widget) : m_core(std::make_unique<detail::WidgetCore>())
 }
 
 Widget::~Widget() {
-    if (QWidget* widget = m_core->widget) {
-        widget->setProperty(kOwnerProperty, QVariant());
-        detail::silenceTree(widget);
-        delete widget;
+    QWidget* widget = m_core->widget;
+    if (widget == nullptr) {
+        return;
+    }
+    widget->setProperty(kOwnerProperty, QVariant());
+    if (!m_core->qtSideGoesWithParent) {
+        detail::disposeQtWidget(widget);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "toolkit/group.h"
+#include "toolkit/widget.h"
 
 namespace tk {
 class Group;
@@ -16,7 +17,21 @@ struct WidgetCore {
     QPointer<QWidget> widget;
     Group* parent = nullptr;
     int weight = 0;
+    // The Qt side goes with the Qt side of an enclosing control that is disposed of as a
+    // whole; the control itself then leaves it alone.
+    bool qtSideGoesWithParent = false;
 };
+
+// The toolkit's own access to the core of a control.
+struct WidgetCoreAccess {
+    static WidgetCore& of(Widget& widget) { return *widget.m_core; }
+};
+
+// Marks `widget` as part of an enclosing control that is disposed of as a whole: its Qt side
+// is deleted with that control's.
+inline void leaveQtSideToParent(Widget& widget) {
+    WidgetCoreAccess::of(widget).qtSideGoesWithParent = true;
+}
 
 // Keeps a Qt object tree from calling back into the toolkit while it is taken apart.
 void silenceTree(QObject* root);
