@@ -1,8 +1,11 @@
 #include "toolkit/button_bar.h"
 
 #include <QBoxLayout>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
@@ -20,6 +23,39 @@ namespace {
 
 constexpr int kSpacerWidth = 12;
 
+// A button image: the icon that buttons share, and its size.
+struct BarImage {
+    QIcon icon;
+    QSize size;
+    bool isNull() const { return icon.isNull(); }
+};
+
+// Every tweet view has a bar with the same four images: each file is read once and its icon
+// shared by every button that shows it, for as long as the file is unchanged on disk. The
+// cache holds one entry per image file the program uses (a handful).
+BarImage loadImage(const QString& path) {
+    static QHash<QString, BarImage> cache;
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        return {};
+    }
+    const QString key = QStringLiteral("%1:%2:%3")
+                            .arg(file.absoluteFilePath())
+                            .arg(file.lastModified().toMSecsSinceEpoch())
+                            .arg(file.size());
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) {
+        return *found;
+    }
+    QPixmap picture;
+    if (!picture.load(path)) {
+        return {};
+    }
+    const BarImage image{QIcon(picture), picture.size()};
+    cache.insert(key, image);
+    return image;
+}
+
 }  // namespace
 
 struct ButtonBar::Impl {
@@ -34,7 +70,7 @@ struct ButtonBar::Impl {
 
     QBoxLayout* layout = nullptr;
     Orientation orientation = Orientation::Horizontal;
-    std::vector<QPixmap> images;
+    std::vector<BarImage> images;
     std::vector<std::string> imageFiles;
     std::vector<std::unique_ptr<Entry>> entries;
 
@@ -76,9 +112,7 @@ void ButtonBar::setImages(std::string_view directory, std::vector<std::string> f
             path += '/';
         }
         path += file;
-        QPixmap image;
-        image.load(QFile::decodeName(path.c_str()));
-        m_impl->images.push_back(image);
+        m_impl->images.push_back(loadImage(QFile::decodeName(path.c_str())));
     }
 }
 
@@ -88,7 +122,8 @@ void ButtonBar::addButton(const BarButton& button) {
     entry->id = button.id;
     entry->label = button.label;
     entry->help = button.help;
-    auto* qbutton = new QToolButton;
+    // Made inside the bar: a button without a parent would be a window of its own when shown.
+    auto* qbutton = new QToolButton(qwidget());
     qbutton->setAutoRaise(true);
     qbutton->setText(detail::toQt(detail::labelWithMnemonic(button.label)));
     const bool knownImage =
@@ -97,9 +132,9 @@ void ButtonBar::addButton(const BarButton& button) {
     const bool hasImage = knownImage && !d.images[static_cast<std::size_t>(button.image)].isNull();
     entry->showsImage = hasImage;
     if (hasImage) {
-        const QPixmap& image = d.images[static_cast<std::size_t>(button.image)];
-        qbutton->setIcon(QIcon(image));
-        qbutton->setIconSize(image.size());
+        const BarImage& image = d.images[static_cast<std::size_t>(button.image)];
+        qbutton->setIcon(image.icon);
+        qbutton->setIconSize(image.size);
     }
     if (!hasImage && button.label.empty()) {
         // Neither image nor label would leave nothing to click: the image's name stands in.
@@ -114,7 +149,9 @@ void ButtonBar::addButton(const BarButton& button) {
     } else {
         qbutton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
-    qbutton->setHidden(button.hidden);
+    if (button.hidden) {
+        qbutton->setHidden(true);
+    }
     qbutton->setDisabled(button.disabled);
     Impl::Entry* raw = entry.get();
     QObject::connect(qbutton, &QToolButton::clicked, qbutton,

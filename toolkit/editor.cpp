@@ -285,6 +285,8 @@ struct Editor::Impl {
         document->clear();
         lines.clear();
         QTextCursor cursor(document);
+        // One change for the whole text: a shown editor lays it out once, not run by run.
+        cursor.beginEditBlock();
         bool first = true;
         for (const detail::StyledLine& line : detail::parseStyledText(contents)) {
             QTextBlockFormat blockFormat;
@@ -307,6 +309,7 @@ struct Editor::Impl {
             }
             lines.push_back(std::move(map));
         }
+        cursor.endEditBlock();
         linesValid = true;
         document->setUndoRedoEnabled(true);
         document->clearUndoRedoStacks();

@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QLabel>
 
 #include <algorithm>
 
@@ -26,9 +25,7 @@ struct Group::Impl {
     };
 
     detail::GroupFrame* frameWidget = nullptr;
-    QVBoxLayout* outer = nullptr;
-    QLabel* title = nullptr;
-    QLayout* inner = nullptr;
+    QLayout* inner = nullptr;  // the frame's one layout, holding the members
     Orientation orientation = Orientation::Vertical;
     int columns = 0;
     Frame frame = Frame::None;
@@ -46,9 +43,12 @@ struct Group::Impl {
         }
     }
 
+    // The frame draws its title itself, above the members.
     void updateMargins() {
         const int margin = frame == Frame::None ? 0 : kFramedMargin;
-        outer->setContentsMargins(margin, margin, margin, margin);
+        const int title = frameWidget->titleHeight();
+        inner->setContentsMargins(margin, margin + (title > 0 ? title + kSpacing : 0), margin,
+                                  margin);
     }
 };
 
@@ -64,19 +64,15 @@ Group::Group(Orientation orientation, int columns)
     d.frameWidget = static_cast<detail::GroupFrame*>(qwidget());
     d.orientation = orientation;
     d.columns = columns;
-    d.outer = new QVBoxLayout(d.frameWidget);
-    d.outer->setSpacing(kSpacing);
     if (columns > 0) {
-        d.inner = new QGridLayout;
+        d.inner = new QGridLayout(d.frameWidget);
     } else if (orientation == Orientation::Horizontal) {
-        d.inner = new QHBoxLayout;
+        d.inner = new QHBoxLayout(d.frameWidget);
     } else {
-        d.inner = new QVBoxLayout;
+        d.inner = new QVBoxLayout(d.frameWidget);
     }
-    d.inner->setContentsMargins(0, 0, 0, 0);
+    // No stretch in the layout: it would make every group greedy for free space.
     d.inner->setSpacing(kSpacing);
-    // No stretch on the members' layout: it would make every group greedy for free space.
-    d.outer->addLayout(d.inner);
     d.updateMargins();
 }
 
@@ -111,24 +107,12 @@ Frame Group::frame() const {
 
 void Group::setFrameTitle(std::string_view title) {
     Impl& d = *m_impl;
-    if (d.title == nullptr) {
-        if (title.empty()) {
-            return;
-        }
-        // Made for the groups that show a title only: most never do.
-        d.title = new QLabel;
-        d.title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        QFont bold = d.title->font();
-        bold.setBold(true);
-        d.title->setFont(bold);
-        d.outer->insertWidget(0, d.title);
-    }
-    d.title->setText(detail::toQt(title));
-    d.title->setHidden(title.empty());
+    d.frameWidget->setTitle(detail::toQt(title));
+    d.updateMargins();
 }
 
 std::string Group::frameTitle() const {
-    return m_impl->title != nullptr ? detail::fromQt(m_impl->title->text()) : std::string();
+    return detail::fromQt(m_impl->frameWidget->title());
 }
 
 void Group::setBackground(std::string_view pictureFile) {

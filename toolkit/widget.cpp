@@ -2,7 +2,8 @@
 
 #include <QLayout>
 #include <QPixmap>
-#include <QVariant>
+
+#include <unordered_map>
 
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
@@ -13,7 +14,12 @@ namespace tk {
 
 namespace {
 
-constexpr const char* kOwnerProperty = "tk.owner";
+// The control that each Qt widget stands for. A table of the toolkit's own rather than a
+// property of every widget: a dynamic property costs each widget a few hundred bytes.
+std::unordered_map<const QWidget*, Widget*>& owners() {
+    static std::unordered_map<const QWidget*, Widget*> table;
+    return table;
+}
 
 }  // namespace
 
@@ -70,15 +76,17 @@ bool renderWidgetToPng(QWidget* widget, const std::string& path) {
 
 Widget::Widget(QWidget* widget) : m_core(std::make_unique<detail::WidgetCore>()) {
     m_core->widget = widget;
-    widget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(this)));
+    m_core->registered = widget;
+    owners()[widget] = this;
 }
 
 Widget::~Widget() {
+    // By the address it was registered under: the Qt side may have gone before.
+    owners().erase(m_core->registered);
     QWidget* widget = m_core->widget;
     if (widget == nullptr) {
         return;
     }
-    widget->setProperty(kOwnerProperty, QVariant());
     if (!m_core->qtSideGoesWithParent) {
         detail::disposeQtWidget(widget);
     }
@@ -89,17 +97,26 @@ QWidget* Widget::qwidget() const {
 }
 
 Widget* Widget::owning(const QWidget* widget) {
+    const auto& table = owners();
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        const QVariant owner = w->property(kOwnerProperty);
-        if (owner.isValid()) {
-            return static_cast<Widget*>(owner.value<void*>());
+        const auto found = table.find(w);
+        if (found != table.end()) {
+            return found->second;
         }
     }
     return nullptr;
 }
 
 void Widget::setHidden(bool hidden) {
-    m_core->widget->setHidden(hidden);
+    QWidget* widget = m_core->widget;
+    if (!hidden && widget->parentWidget() == nullptr && !widget->isVisible()) {
+        // Not in a group yet: showing it would open a window of its own. It is shown with the
+        // group it joins, as a control that was never hidden.
+        widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+        widget->setAttribute(Qt::WA_WState_Hidden, true);
+        return;
+    }
+    widget->setHidden(hidden);
 }
 
 bool Widget::hidden() const {

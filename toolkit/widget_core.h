@@ -15,6 +15,7 @@ namespace tk::detail {
 
 struct WidgetCore {
     QPointer<QWidget> widget;
+    const QWidget* registered = nullptr;  // the key of this control in the table of owners
     Group* parent = nullptr;
     int weight = 0;
     // The Qt side goes with the Qt side of an enclosing control that is disposed of as a
