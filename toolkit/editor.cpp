@@ -282,7 +282,11 @@ struct Editor::Impl {
         loading = true;
         QTextDocument* document = view->document();
         document->setUndoRedoEnabled(false);
-        document->clear();
+        // Clearing makes the document's inner structure anew, at several kilobytes: a document
+        // that is still empty (the first text of a tweet view) is filled as it is.
+        if (!document->isEmpty()) {
+            document->clear();
+        }
         lines.clear();
         QTextCursor cursor(document);
         // One change for the whole text: a shown editor lays it out once, not run by run.
