@@ -30,6 +30,13 @@ class Group;
 // returned to the input loop. Once a hook has disposed of a control, that control and every
 // reference into it are gone at once: the hook must not touch them any more. Calls posted with
 // Application::post run at the input loop too, never inside a hook or a Qt handler.
+//
+// The driving functions of the controls (click, press, release, doubleClick, type,
+// pressReturn and the like) act as the user would: they deliver mouse and key events through
+// the control's window, as the window system does. They need the window open, scroll a
+// control in a scroll area into view first, and return false, sending nothing, when the
+// control takes no input (hidden, disabled, a sleeping window, a window blocked by a modal
+// one) or is covered at the point they would press.
 class Widget {
 public:
     Widget(const Widget&) = delete;
