@@ -16,6 +16,7 @@
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
 #include "toolkit/mnemonic.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -62,8 +63,7 @@ struct ButtonBar::Impl {
     struct Entry {
         int id;
         QToolButton* button;
-        std::string label;
-        std::string help;
+        std::string label;  // as given, underscore included
         bool showsImage;
         std::function<void()> onRelease;
     };
@@ -85,7 +85,7 @@ struct ButtonBar::Impl {
 };
 
 ButtonBar::ButtonBar(Orientation orientation)
-    : Widget(new QWidget), m_impl(std::make_unique<Impl>()) {
+    : Widget(detail::makeQtSide<QWidget>()), m_impl(std::make_unique<Impl>()) {
     m_impl->orientation = orientation;
     m_impl->layout = new QBoxLayout(
         orientation == Orientation::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
@@ -121,7 +121,6 @@ void ButtonBar::addButton(const BarButton& button) {
     auto entry = std::make_unique<Impl::Entry>();
     entry->id = button.id;
     entry->label = button.label;
-    entry->help = button.help;
     // Made inside the bar: a button without a parent would be a window of its own when shown.
     auto* qbutton = new QToolButton(qwidget());
     qbutton->setAutoRaise(true);
@@ -207,7 +206,8 @@ std::string ButtonBar::buttonLabel(int id) const {
 
 std::string ButtonBar::buttonHelp(int id) const {
     const auto* entry = m_impl->find(id);
-    return entry != nullptr ? entry->help : std::string();
+    // The button keeps it; a copy here would cost every tweet view four texts.
+    return entry != nullptr ? detail::fromQt(entry->button->toolTip()) : std::string();
 }
 
 bool ButtonBar::buttonShowsImage(int id) const {

@@ -19,6 +19,7 @@
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
 #include "toolkit/styled_text.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -46,10 +47,60 @@ Qt::Alignment toQtAlignment(detail::Alignment alignment) {
 }
 
 // One line as the program set it: its text and, for each UTF-16 unit shown, the byte of the
-// text where that unit's character starts.
-struct LineMap {
+// text where that unit's character starts. The byte is the unit plus a shift that changes
+// only at link markers and characters of more than one byte, so only the changes are kept.
+class LineMap {
+public:
     std::string text;
-    std::vector<int> byteOfUnit;
+
+    int units() const { return m_units; }
+
+    // Appends the next unit, shown for the character at `byte`.
+    void append(int byte) {
+        const int unit = m_units++;
+        const int shift = byte - unit;
+        if (m_shifts.empty() ? shift != 0 : m_shifts.back().shift != shift) {
+            m_shifts.push_back({unit, shift});
+        }
+    }
+
+    // The byte of `unit`; the text's length past the last unit.
+    std::size_t byteOf(int unit) const {
+        if (unit < 0 || unit >= m_units) {
+            return text.size();
+        }
+        int shift = 0;
+        for (const Shift& change : m_shifts) {
+            if (change.from > unit) {
+                break;
+            }
+            shift = change.shift;
+        }
+        return static_cast<std::size_t>(unit + shift);
+    }
+
+    // The first unit whose character starts at `position` or later; units() when none does.
+    int unitAt(std::size_t position) const {
+        int shift = 0;
+        std::size_t next = 0;
+        for (int unit = 0; unit < m_units; ++unit) {
+            while (next < m_shifts.size() && m_shifts[next].from <= unit) {
+                shift = m_shifts[next++].shift;
+            }
+            if (static_cast<std::size_t>(unit + shift) >= position) {
+                return unit;
+            }
+        }
+        return m_units;
+    }
+
+private:
+    struct Shift {
+        int from;   // first unit with this shift
+        int shift;  // byte minus unit
+    };
+    int m_units = 0;
+    std::vector<Shift> m_shifts;
 };
 
 }  // namespace
@@ -57,6 +108,8 @@ struct LineMap {
 // The Qt side of an editor.
 class EditorView : public QTextEdit {
 public:
+    using QTextEdit::QTextEdit;
+
     Editor* owner = nullptr;
     std::shared_ptr<const EditorHooks> hooks;
     std::function<void(const std::string&, std::size_t)> onDoubleClick;
@@ -247,7 +300,9 @@ struct Editor::Impl {
         const QTextBlock found = view->document()->findBlockByNumber(block);
         LineMap map;
         map.text = found.isValid() ? detail::fromQt(found.text()) : std::string();
-        map.byteOfUnit = detail::toQtWithOffsets(map.text).byteOffsets;
+        for (const int byte : detail::toQtWithOffsets(map.text).byteOffsets) {
+            map.append(byte);
+        }
         return map;
     }
 
@@ -307,7 +362,7 @@ struct Editor::Impl {
                 const detail::DecodedText shown = detail::toQtWithOffsets(
                     std::string_view(line.text).substr(run.start, run.length));
                 for (const int offset : shown.byteOffsets) {
-                    map.byteOfUnit.push_back(static_cast<int>(run.start) + offset);
+                    map.append(static_cast<int>(run.start) + offset);
                 }
                 cursor.insertText(shown.text, format(run.style));
             }
@@ -322,23 +377,13 @@ struct Editor::Impl {
 
     std::size_t byteAt(int block, int unit) {
         ensureRendered();
-        const LineMap map = lineMap(block);
-        if (unit >= 0 && static_cast<std::size_t>(unit) < map.byteOfUnit.size()) {
-            return static_cast<std::size_t>(map.byteOfUnit[static_cast<std::size_t>(unit)]);
-        }
-        return map.text.size();
+        return lineMap(block).byteOf(unit);
     }
 
     // The unit that shows the character at byte `position` (markers: the next one shown).
     int unitAt(int block, std::size_t position) {
         ensureRendered();
-        const LineMap map = lineMap(block);
-        for (std::size_t unit = 0; unit < map.byteOfUnit.size(); ++unit) {
-            if (static_cast<std::size_t>(map.byteOfUnit[unit]) >= position) {
-                return static_cast<int>(unit);
-            }
-        }
-        return static_cast<int>(map.byteOfUnit.size());
+        return lineMap(block).unitAt(position);
     }
 };
 
@@ -358,7 +403,7 @@ const EditorHooks& EditorClass::hooks() const {
 Editor::Editor() : Editor(nullptr) {}
 
 Editor::Editor(std::shared_ptr<const EditorHooks> hooks)
-    : Widget(new EditorView), m_impl(std::make_unique<Impl>()) {
+    : Widget(detail::makeQtSide<EditorView>()), m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.view = static_cast<EditorView*>(qwidget());
     d.view->owner = this;

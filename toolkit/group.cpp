@@ -59,7 +59,7 @@ std::unique_ptr<Group> Group::grid(int columns) {
 }
 
 Group::Group(Orientation orientation, int columns)
-    : Widget(new detail::GroupFrame), m_impl(std::make_unique<Impl>()) {
+    : Widget(detail::makeQtSide<detail::GroupFrame>()), m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.frameWidget = static_cast<detail::GroupFrame*>(qwidget());
     d.orientation = orientation;

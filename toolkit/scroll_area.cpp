@@ -16,7 +16,8 @@ struct ScrollArea::Impl {
     std::unique_ptr<Group> content;
 };
 
-ScrollArea::ScrollArea() : Widget(new QScrollArea), m_impl(std::make_unique<Impl>()) {
+ScrollArea::ScrollArea()
+    : Widget(detail::makeQtSide<QScrollArea>()), m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.area = static_cast<QScrollArea*>(qwidget());
     d.area->setWidgetResizable(true);

@@ -17,7 +17,8 @@ struct Text::Impl {
     bool bold = false;  // the whole text, whatever its escapes say
 };
 
-Text::Text(std::string_view contents) : Widget(new QLabel), m_impl(std::make_unique<Impl>()) {
+Text::Text(std::string_view contents)
+    : Widget(detail::makeQtSide<QLabel>()), m_impl(std::make_unique<Impl>()) {
     m_impl->label = static_cast<QLabel*>(qwidget());
     m_impl->label->setTextInteractionFlags(Qt::NoTextInteraction);
     setContents(contents);

@@ -4,6 +4,7 @@
 
 #include "toolkit/display_probe.h"
 #include "toolkit/input_loop.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -84,6 +85,7 @@ bool Toolkit::isOpen() {
 
 Toolkit::~Toolkit() {
     detail::resetInputState();
+    detail::closeNursery();
     m_application.reset();
     g_openToolkit = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "toolkit/application.h"
 #include "toolkit/charset_bridge.h"
 #include "toolkit/settings_store.h"
+#include "toolkit/widget_core.h"
 #include "toolkit/window.h"
 #include "toolkit/window_registry.h"
 
@@ -17,6 +18,8 @@ namespace {
 // on scrolls instead.
 class Table : public QTableWidget {
 public:
+    using QTableWidget::QTableWidget;
+
     std::function<void()> onFirstShow;
     bool shown = false;
 
@@ -104,7 +107,8 @@ struct TwoColumnList::Impl {
     }
 };
 
-TwoColumnList::TwoColumnList() : Widget(new Table), m_impl(std::make_unique<Impl>()) {
+TwoColumnList::TwoColumnList()
+    : Widget(detail::makeQtSide<Table>()), m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.table = static_cast<Table*>(qwidget());
     d.table->setColumnCount(2);

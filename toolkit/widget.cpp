@@ -3,8 +3,6 @@
 #include <QLayout>
 #include <QPixmap>
 
-#include <unordered_map>
-
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
 #include "toolkit/input_loop.h"
@@ -12,18 +10,28 @@
 
 namespace tk {
 
+namespace detail {
+
 namespace {
 
-// The control that each Qt widget stands for. A table of the toolkit's own rather than a
-// property of every widget: a dynamic property costs each widget a few hundred bytes.
-std::unordered_map<const QWidget*, Widget*>& owners() {
-    static std::unordered_map<const QWidget*, Widget*> table;
-    return table;
+QPointer<QWidget>& nurseryWidget() {
+    static QPointer<QWidget> widget;
+    return widget;
 }
 
 }  // namespace
 
-namespace detail {
+QWidget* nursery() {
+    QPointer<QWidget>& widget = nurseryWidget();
+    if (widget == nullptr) {
+        widget = new QWidget;
+    }
+    return widget;
+}
+
+void closeNursery() {
+    delete nurseryWidget().data();
+}
 
 void silenceTree(QObject* root) {
     root->blockSignals(true);
@@ -76,16 +84,18 @@ bool renderWidgetToPng(QWidget* widget, const std::string& path) {
 
 Widget::Widget(QWidget* widget) : m_core(std::make_unique<detail::WidgetCore>()) {
     m_core->widget = widget;
-    m_core->registered = widget;
-    owners()[widget] = this;
+    if (auto* slot = dynamic_cast<detail::OwnerSlot*>(widget)) {
+        slot->owner = this;
+    }
 }
 
 Widget::~Widget() {
-    // By the address it was registered under: the Qt side may have gone before.
-    owners().erase(m_core->registered);
     QWidget* widget = m_core->widget;
     if (widget == nullptr) {
-        return;
+        return;  // gone with its parent already
+    }
+    if (auto* slot = dynamic_cast<detail::OwnerSlot*>(widget)) {
+        slot->owner = nullptr;
     }
     if (!m_core->qtSideGoesWithParent) {
         detail::disposeQtWidget(widget);
@@ -97,11 +107,10 @@ QWidget* Widget::qwidget() const {
 }
 
 Widget* Widget::owning(const QWidget* widget) {
-    const auto& table = owners();
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        const auto found = table.find(w);
-        if (found != table.end()) {
-            return found->second;
+        const auto* slot = dynamic_cast<const detail::OwnerSlot*>(w);
+        if (slot != nullptr && slot->owner != nullptr) {
+            return slot->owner;
         }
     }
     return nullptr;
