@@ -117,15 +117,9 @@ Widget* Widget::owning(const QWidget* widget) {
 }
 
 void Widget::setHidden(bool hidden) {
-    QWidget* widget = m_core->widget;
-    if (!hidden && widget->parentWidget() == nullptr && !widget->isVisible()) {
-        // Not in a group yet: showing it would open a window of its own. It is shown with the
-        // group it joins, as a control that was never hidden.
-        widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
-        widget->setAttribute(Qt::WA_WState_Hidden, true);
-        return;
-    }
-    widget->setHidden(hidden);
+    // A control not yet in a group waits in the toolkit's hidden holder: showing it there only
+    // marks it to be shown with the group it joins, never as a window of its own.
+    m_core->widget->setHidden(hidden);
 }
 
 bool Widget::hidden() const {
