@@ -3,6 +3,7 @@
 JOBS         ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 TEST_DIR     := build/asan
+VALGRIND_DIR := build/valgrind
 BENCH_DIR    := build/release
 FUZZ_DIR     := build/fuzz
 
@@ -14,12 +15,17 @@ deps:
 	./scripts/install-deps
 
 # Formatting first (scripts/check-format), then a debug build under AddressSanitizer and
-# UndefinedBehaviorSanitizer and every test through ctest.
+# UndefinedBehaviorSanitizer with every test through ctest. Then the lifetime tests once more
+# under valgrind, which sees inside Qt: valgrind cannot run sanitized programs, so they get a
+# build of their own, without sanitizers.
 test: deps
 	./scripts/check-format
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
+	cmake -S . -B $(VALGRIND_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_VALGRIND=ON -DQUILLON_BENCH=OFF
+	cmake --build $(VALGRIND_DIR) --target test_toolkit_lifetime -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+	cd $(VALGRIND_DIR) && ctest --output-on-failure --timeout 900 -R UnderValgrind
 
 # Optimised build; runs every benchmark.
 bench: deps

@@ -45,7 +45,8 @@ public:
         int returnCode = 0;  // 0: nothing to do
         bool wait = false;   // nothing more is pending: wait for input before the next pass
     };
-    // Processes pending input once: the hooks it triggers run, then due deferred calls.
+    // Processes pending input once: the next scripted action and the platform's events, with
+    // the hooks they trigger, each followed by the deferred calls that are due.
     InputPass processInput();
     // Waits until there is input (returns at once when something is pending).
     void waitForInput();
@@ -53,8 +54,12 @@ public:
     // A return code for the next input pass (menu items and close gadgets hand in theirs).
     void pushReturnCode(int returnCode);
 
-    // Runs `call` after the hook that is running now has returned, before the next input
-    // (at the next input pass when no hook runs).
+    // Runs `call` once Qt's delivery of the event being handled has returned to the input
+    // loop: after the hook that is running now, and after the Qt handler that ran it, but
+    // before the next input. Never inside a hook, a show event or a destructor, so the call
+    // may dispose of the control whose hook posted it. Posted outside any hook, it runs at the
+    // next input pass (or at the end of the driving function, such as Button::click, that the
+    // program is calling). Calls posted by a running call run after it, in order.
     void post(std::function<void()> call);
 
     // The settings window for this application: the user picks the style and the font.

@@ -6,6 +6,7 @@
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
 #include "toolkit/mnemonic.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -15,7 +16,8 @@ struct Button::Impl {
     std::function<void()> onRelease;
 };
 
-Button::Button(std::string_view label) : Widget(new QPushButton), m_impl(std::make_unique<Impl>()) {
+Button::Button(std::string_view label)
+    : Widget(detail::makeQtSide<QPushButton>()), m_impl(std::make_unique<Impl>()) {
     m_impl->button = static_cast<QPushButton*>(qwidget());
     m_impl->button->setAutoDefault(false);
     QObject::connect(m_impl->button, &QPushButton::clicked, m_impl->button,

@@ -1,8 +1,11 @@
 #include "toolkit/button_bar.h"
 
 #include <QBoxLayout>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
@@ -13,6 +16,7 @@
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
 #include "toolkit/mnemonic.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -20,21 +24,53 @@ namespace {
 
 constexpr int kSpacerWidth = 12;
 
+// A button image: the icon that buttons share, and its size.
+struct BarImage {
+    QIcon icon;
+    QSize size;
+    bool isNull() const { return icon.isNull(); }
+};
+
+// Every tweet view has a bar with the same four images: each file is read once and its icon
+// shared by every button that shows it, for as long as the file is unchanged on disk. The
+// cache holds one entry per image file the program uses (a handful).
+BarImage loadImage(const QString& path) {
+    static QHash<QString, BarImage> cache;
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        return {};
+    }
+    const QString key = QStringLiteral("%1:%2:%3")
+                            .arg(file.absoluteFilePath())
+                            .arg(file.lastModified().toMSecsSinceEpoch())
+                            .arg(file.size());
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) {
+        return *found;
+    }
+    QPixmap picture;
+    if (!picture.load(path)) {
+        return {};
+    }
+    const BarImage image{QIcon(picture), picture.size()};
+    cache.insert(key, image);
+    return image;
+}
+
 }  // namespace
 
 struct ButtonBar::Impl {
     struct Entry {
         int id;
         QToolButton* button;
-        std::string label;
-        std::string help;
+        std::string label;  // as given, underscore included
         bool showsImage;
         std::function<void()> onRelease;
     };
 
     QBoxLayout* layout = nullptr;
     Orientation orientation = Orientation::Horizontal;
-    std::vector<QPixmap> images;
+    std::vector<BarImage> images;
     std::vector<std::string> imageFiles;
     std::vector<std::unique_ptr<Entry>> entries;
 
@@ -49,7 +85,7 @@ struct ButtonBar::Impl {
 };
 
 ButtonBar::ButtonBar(Orientation orientation)
-    : Widget(new QWidget), m_impl(std::make_unique<Impl>()) {
+    : Widget(detail::makeQtSide<QWidget>()), m_impl(std::make_unique<Impl>()) {
     m_impl->orientation = orientation;
     m_impl->layout = new QBoxLayout(
         orientation == Orientation::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
@@ -76,9 +112,7 @@ void ButtonBar::setImages(std::string_view directory, std::vector<std::string> f
             path += '/';
         }
         path += file;
-        QPixmap image;
-        image.load(QFile::decodeName(path.c_str()));
-        m_impl->images.push_back(image);
+        m_impl->images.push_back(loadImage(QFile::decodeName(path.c_str())));
     }
 }
 
@@ -87,8 +121,8 @@ void ButtonBar::addButton(const BarButton& button) {
     auto entry = std::make_unique<Impl::Entry>();
     entry->id = button.id;
     entry->label = button.label;
-    entry->help = button.help;
-    auto* qbutton = new QToolButton;
+    // Made inside the bar: a button without a parent would be a window of its own when shown.
+    auto* qbutton = new QToolButton(qwidget());
     qbutton->setAutoRaise(true);
     qbutton->setText(detail::toQt(detail::labelWithMnemonic(button.label)));
     const bool knownImage =
@@ -97,9 +131,9 @@ void ButtonBar::addButton(const BarButton& button) {
     const bool hasImage = knownImage && !d.images[static_cast<std::size_t>(button.image)].isNull();
     entry->showsImage = hasImage;
     if (hasImage) {
-        const QPixmap& image = d.images[static_cast<std::size_t>(button.image)];
-        qbutton->setIcon(QIcon(image));
-        qbutton->setIconSize(image.size());
+        const BarImage& image = d.images[static_cast<std::size_t>(button.image)];
+        qbutton->setIcon(image.icon);
+        qbutton->setIconSize(image.size);
     }
     if (!hasImage && button.label.empty()) {
         // Neither image nor label would leave nothing to click: the image's name stands in.
@@ -114,7 +148,9 @@ void ButtonBar::addButton(const BarButton& button) {
     } else {
         qbutton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
-    qbutton->setHidden(button.hidden);
+    if (button.hidden) {
+        qbutton->setHidden(true);
+    }
     qbutton->setDisabled(button.disabled);
     Impl::Entry* raw = entry.get();
     QObject::connect(qbutton, &QToolButton::clicked, qbutton,
@@ -170,7 +206,8 @@ std::string ButtonBar::buttonLabel(int id) const {
 
 std::string ButtonBar::buttonHelp(int id) const {
     const auto* entry = m_impl->find(id);
-    return entry != nullptr ? entry->help : std::string();
+    // The button keeps it; a copy here would cost every tweet view four texts.
+    return entry != nullptr ? detail::fromQt(entry->button->toolTip()) : std::string();
 }
 
 bool ButtonBar::buttonShowsImage(int id) const {

@@ -23,11 +23,35 @@ std::string convertAll(IconvConverter& converter, std::string_view text) {
     return output;
 }
 
+bool isAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isAscii(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+// ASCII reads the same in every system character set the program supports (ISO-8859 sets,
+// Windows code pages, UTF-8): most texts need no converter at all.
 
 QString toQt(std::string_view text) {
     if (text.empty()) {
         return {};
+    }
+    if (isAscii(text)) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     }
     IconvConverter converter("UTF-8", systemCharset());
     if (!converter.isOpen()) {
@@ -42,6 +66,10 @@ std::string fromQt(const QString& text) {
     if (text.isEmpty()) {
         return {};
     }
+    if (isAscii(text)) {
+        const QByteArray ascii = text.toLatin1();
+        return std::string(ascii.constData(), static_cast<std::size_t>(ascii.size()));
+    }
     const QByteArray utf8 = text.toUtf8();
     IconvConverter converter(systemCharset(), "UTF-8");
     if (!converter.isOpen()) {
@@ -53,6 +81,14 @@ std::string fromQt(const QString& text) {
 
 DecodedText toQtWithOffsets(std::string_view text) {
     DecodedText decoded;
+    if (isAscii(text)) {
+        decoded.text = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        decoded.byteOffsets.resize(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            decoded.byteOffsets[i] = static_cast<int>(i);
+        }
+        return decoded;
+    }
     IconvConverter converter("UTF-8", systemCharset());
     std::size_t position = 0;
     while (position < text.size()) {

@@ -19,6 +19,7 @@
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
 #include "toolkit/styled_text.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -46,10 +47,60 @@ Qt::Alignment toQtAlignment(detail::Alignment alignment) {
 }
 
 // One line as the program set it: its text and, for each UTF-16 unit shown, the byte of the
-// text where that unit's character starts.
-struct LineMap {
+// text where that unit's character starts. The byte is the unit plus a shift that changes
+// only at link markers and characters of more than one byte, so only the changes are kept.
+class LineMap {
+public:
     std::string text;
-    std::vector<int> byteOfUnit;
+
+    int units() const { return m_units; }
+
+    // Appends the next unit, shown for the character at `byte`.
+    void append(int byte) {
+        const int unit = m_units++;
+        const int shift = byte - unit;
+        if (m_shifts.empty() ? shift != 0 : m_shifts.back().shift != shift) {
+            m_shifts.push_back({unit, shift});
+        }
+    }
+
+    // The byte of `unit`; the text's length past the last unit.
+    std::size_t byteOf(int unit) const {
+        if (unit < 0 || unit >= m_units) {
+            return text.size();
+        }
+        int shift = 0;
+        for (const Shift& change : m_shifts) {
+            if (change.from > unit) {
+                break;
+            }
+            shift = change.shift;
+        }
+        return static_cast<std::size_t>(unit + shift);
+    }
+
+    // The first unit whose character starts at `position` or later; units() when none does.
+    int unitAt(std::size_t position) const {
+        int shift = 0;
+        std::size_t next = 0;
+        for (int unit = 0; unit < m_units; ++unit) {
+            while (next < m_shifts.size() && m_shifts[next].from <= unit) {
+                shift = m_shifts[next++].shift;
+            }
+            if (static_cast<std::size_t>(unit + shift) >= position) {
+                return unit;
+            }
+        }
+        return m_units;
+    }
+
+private:
+    struct Shift {
+        int from;   // first unit with this shift
+        int shift;  // byte minus unit
+    };
+    int m_units = 0;
+    std::vector<Shift> m_shifts;
 };
 
 }  // namespace
@@ -57,17 +108,32 @@ struct LineMap {
 // The Qt side of an editor.
 class EditorView : public QTextEdit {
 public:
+    using QTextEdit::QTextEdit;
+
     Editor* owner = nullptr;
     std::shared_ptr<const EditorHooks> hooks;
     std::function<void(const std::string&, std::size_t)> onDoubleClick;
     std::function<void()> onChanged;
     std::function<std::size_t(int block, int unit)> byteAt;
     std::function<std::string(int block)> lineTextAt;
+    // Builds the document from the program's text when that waits for the editor to be seen.
+    std::function<void()> renderPending;
+    int rowsHeight = 0;  // height of the rows asked for; 0 for Qt's own
     bool setUp = false;
 
+    QSize sizeHint() const override {
+        const QSize hint = QTextEdit::sizeHint();
+        return rowsHeight > 0 ? QSize(hint.width(), rowsHeight) : hint;
+    }
+
+    QSize minimumSizeHint() const override {
+        const QSize hint = QTextEdit::minimumSizeHint();
+        return rowsHeight > 0 ? QSize(hint.width(), rowsHeight) : hint;
+    }
+
     void reportError(int number) {
-        if (hooks && hooks->error) {
-            detail::invokeHook([this, number] { hooks->error(*owner, number); });
+        if (hooks && owner != nullptr) {
+            detail::invokeHook(hooks->error, *owner, number);
         }
     }
 
@@ -127,8 +193,8 @@ public:
             return;
         }
         setUp = false;
-        if (hooks && hooks->cleanup) {
-            detail::invokeHook([this] { hooks->cleanup(*owner); });
+        if (hooks && owner != nullptr) {
+            detail::invokeHook(hooks->cleanup, *owner);
         }
     }
 
@@ -161,16 +227,28 @@ protected:
         const int block = cursor.blockNumber();
         const int unit = cursor.positionInBlock();
         QTextEdit::mouseDoubleClickEvent(event);
-        if (onDoubleClick) {
+        if (onDoubleClick && lineTextAt && byteAt) {
             const std::string line = lineTextAt(block);
             const std::size_t position = byteAt(block, unit);
-            detail::invokeHook([this, line, position] { onDoubleClick(line, position); });
+            detail::invokeHook(onDoubleClick, line, position);
         }
     }
 
     void showEvent(QShowEvent* event) override {
         QTextEdit::showEvent(event);
+        // Set-up first: it usually sets the colour map, and the text is then built once.
         runSetup();
+        if (renderPending) {
+            renderPending();
+        }
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        // Drawn without being shown (rendered to a picture).
+        if (renderPending) {
+            renderPending();
+        }
+        QTextEdit::paintEvent(event);
     }
 
     void hideEvent(QHideEvent* event) override {
@@ -206,6 +284,11 @@ struct Editor::Impl {
     // The lines as the program set them; empty once the user has edited the text.
     std::vector<LineMap> lines;
     bool linesValid = false;
+    // The program's text waits to be built into the document until the editor is seen or
+    // asked about it: set-up and clean-up change the colour map, and each change would
+    // build it anew.
+    bool renderWaits = false;
+    bool disposing = false;
     std::string contents;
     std::optional<PenTable> colourMap;
 
@@ -217,7 +300,9 @@ struct Editor::Impl {
         const QTextBlock found = view->document()->findBlockByNumber(block);
         LineMap map;
         map.text = found.isValid() ? detail::fromQt(found.text()) : std::string();
-        map.byteOfUnit = detail::toQtWithOffsets(map.text).byteOffsets;
+        for (const int byte : detail::toQtWithOffsets(map.text).byteOffsets) {
+            map.append(byte);
+        }
         return map;
     }
 
@@ -232,13 +317,35 @@ struct Editor::Impl {
         return format;
     }
 
+    void ensureRendered() {
+        if (renderWaits) {
+            render();
+        }
+    }
+
+    // Builds the document now when the editor shows it, or when it is seen or asked next.
+    void renderWhenSeen() {
+        if (view->isVisible() && !disposing) {
+            render();
+        } else {
+            renderWaits = true;
+        }
+    }
+
     void render() {
+        renderWaits = false;
         loading = true;
         QTextDocument* document = view->document();
         document->setUndoRedoEnabled(false);
-        document->clear();
+        // Clearing makes the document's inner structure anew, at several kilobytes: a document
+        // that is still empty (the first text of a tweet view) is filled as it is.
+        if (!document->isEmpty()) {
+            document->clear();
+        }
         lines.clear();
         QTextCursor cursor(document);
+        // One change for the whole text: a shown editor lays it out once, not run by run.
+        cursor.beginEditBlock();
         bool first = true;
         for (const detail::StyledLine& line : detail::parseStyledText(contents)) {
             QTextBlockFormat blockFormat;
@@ -255,35 +362,28 @@ struct Editor::Impl {
                 const detail::DecodedText shown = detail::toQtWithOffsets(
                     std::string_view(line.text).substr(run.start, run.length));
                 for (const int offset : shown.byteOffsets) {
-                    map.byteOfUnit.push_back(static_cast<int>(run.start) + offset);
+                    map.append(static_cast<int>(run.start) + offset);
                 }
                 cursor.insertText(shown.text, format(run.style));
             }
             lines.push_back(std::move(map));
         }
+        cursor.endEditBlock();
         linesValid = true;
         document->setUndoRedoEnabled(true);
         document->clearUndoRedoStacks();
         loading = false;
     }
 
-    std::size_t byteAt(int block, int unit) const {
-        const LineMap map = lineMap(block);
-        if (unit >= 0 && static_cast<std::size_t>(unit) < map.byteOfUnit.size()) {
-            return static_cast<std::size_t>(map.byteOfUnit[static_cast<std::size_t>(unit)]);
-        }
-        return map.text.size();
+    std::size_t byteAt(int block, int unit) {
+        ensureRendered();
+        return lineMap(block).byteOf(unit);
     }
 
     // The unit that shows the character at byte `position` (markers: the next one shown).
-    int unitAt(int block, std::size_t position) const {
-        const LineMap map = lineMap(block);
-        for (std::size_t unit = 0; unit < map.byteOfUnit.size(); ++unit) {
-            if (static_cast<std::size_t>(map.byteOfUnit[unit]) >= position) {
-                return static_cast<int>(unit);
-            }
-        }
-        return static_cast<int>(map.byteOfUnit.size());
+    int unitAt(int block, std::size_t position) {
+        ensureRendered();
+        return lineMap(block).unitAt(position);
     }
 };
 
@@ -303,7 +403,7 @@ const EditorHooks& EditorClass::hooks() const {
 Editor::Editor() : Editor(nullptr) {}
 
 Editor::Editor(std::shared_ptr<const EditorHooks> hooks)
-    : Widget(new EditorView), m_impl(std::make_unique<Impl>()) {
+    : Widget(detail::makeQtSide<EditorView>()), m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.view = static_cast<EditorView*>(qwidget());
     d.view->owner = this;
@@ -313,7 +413,21 @@ Editor::Editor(std::shared_ptr<const EditorHooks> hooks)
     d.view->byteAt = [impl = m_impl.get()](int block, int unit) {
         return impl->byteAt(block, unit);
     };
-    d.view->lineTextAt = [impl = m_impl.get()](int block) { return impl->lineMap(block).text; };
+    d.view->lineTextAt = [impl = m_impl.get()](int block) {
+        impl->ensureRendered();
+        return impl->lineMap(block).text;
+    };
+    d.view->renderPending = [impl = m_impl.get()] { impl->ensureRendered(); };
+    // The light background the pen colours were chosen for, and black plain text, whatever
+    // the desktop's palette: pen 0 is black, and must stay readable beside plain text.
+    QPalette palette = d.view->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(240, 240, 240));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
+    d.view->setPalette(palette);
     QObject::connect(d.view->document(), &QTextDocument::contentsChanged, d.view,
                      [impl = m_impl.get()] {
                          if (impl->loading) {
@@ -328,7 +442,17 @@ Editor::Editor(std::shared_ptr<const EditorHooks> hooks)
 }
 
 Editor::~Editor() {
-    m_impl->view->runCleanup();
+    Impl& d = *m_impl;
+    d.disposing = true;
+    d.view->runCleanup();
+    // The Qt side may outlive this object for a moment (disposed of during a hook): nothing
+    // of it may call back here.
+    QObject::disconnect(d.view->document(), nullptr, d.view, nullptr);
+    d.view->owner = nullptr;
+    d.view->byteAt = nullptr;
+    d.view->lineTextAt = nullptr;
+    d.view->renderPending = nullptr;
+    d.view->onChanged = nullptr;
 }
 
 void Editor::setReadOnly(bool readOnly) {
@@ -349,9 +473,13 @@ void Editor::setRows(int rows) {
     const int margins = static_cast<int>(2 * d.view->document()->documentMargin()) +
                         2 * d.view->frameWidth() + d.view->contentsMargins().top() +
                         d.view->contentsMargins().bottom();
-    d.view->setFixedHeight(rows * d.view->fontMetrics().lineSpacing() + margins);
-    // A fixed height: the editor takes no share of free space in a column.
-    d.view->setSizePolicy(d.view->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    // The rows are the editor's height as laid out and its least height; free space reaches
+    // it only through the weight of its group.
+    d.view->rowsHeight = rows * d.view->fontMetrics().lineSpacing() + margins;
+    d.view->setMinimumHeight(d.view->rowsHeight);
+    d.view->resize(d.view->width(), d.view->rowsHeight);
+    d.view->setSizePolicy(d.view->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    d.view->updateGeometry();
 }
 
 int Editor::rows() const {
@@ -360,7 +488,7 @@ int Editor::rows() const {
 
 void Editor::setContents(std::string_view contents) {
     m_impl->contents = contents;
-    m_impl->render();
+    m_impl->renderWhenSeen();
     m_impl->changed = false;
 }
 
@@ -376,14 +504,17 @@ std::string Editor::contents() const {
 }
 
 std::size_t Editor::lineCount() const {
+    m_impl->ensureRendered();
     return static_cast<std::size_t>(m_impl->view->document()->blockCount());
 }
 
 std::string Editor::lineText(std::size_t line) const {
+    m_impl->ensureRendered();
     return m_impl->lineMap(static_cast<int>(line)).text;
 }
 
 std::string Editor::shownLine(std::size_t line) const {
+    m_impl->ensureRendered();
     const QTextBlock block = m_impl->view->document()->findBlockByNumber(static_cast<int>(line));
     return block.isValid() ? detail::fromQt(block.text()) : std::string();
 }
@@ -401,16 +532,24 @@ void Editor::clearChanged() {
 }
 
 void Editor::setColourMap(const PenTable& pens) {
-    m_impl->colourMap = pens;
-    if (m_impl->linesValid) {
-        m_impl->render();
+    Impl& d = *m_impl;
+    if (d.colourMap == pens) {
+        return;
+    }
+    d.colourMap = pens;
+    if (d.linesValid || d.renderWaits) {
+        d.renderWhenSeen();
     }
 }
 
 void Editor::clearColourMap() {
-    m_impl->colourMap.reset();
-    if (m_impl->linesValid) {
-        m_impl->render();
+    Impl& d = *m_impl;
+    if (!d.colourMap) {
+        return;
+    }
+    d.colourMap.reset();
+    if (d.linesValid || d.renderWaits) {
+        d.renderWhenSeen();
     }
 }
 
@@ -428,7 +567,8 @@ bool Editor::isSetUp() const {
 }
 
 Editor::ShownStyle Editor::shownStyle(std::size_t line, std::size_t position) const {
-    const Impl& d = *m_impl;
+    Impl& d = *m_impl;
+    d.ensureRendered();
     const int block = static_cast<int>(line);
     const QTextBlock found = d.view->document()->findBlockByNumber(block);
     ShownStyle style;
@@ -450,15 +590,18 @@ Editor::ShownStyle Editor::shownStyle(std::size_t line, std::size_t position) co
 }
 
 bool Editor::lineCentred(std::size_t line) const {
+    m_impl->ensureRendered();
     const QTextBlock found = m_impl->view->document()->findBlockByNumber(static_cast<int>(line));
     return found.isValid() && (found.blockFormat().alignment() & Qt::AlignHCenter);
 }
 
 bool Editor::type(std::string_view text) {
+    m_impl->ensureRendered();
     return detail::sendText(m_impl->view, detail::toQt(text));
 }
 
 bool Editor::doubleClickAt(std::size_t line, std::size_t position) {
+    m_impl->ensureRendered();
     EditorView* view = m_impl->view;
     const QTextBlock found = view->document()->findBlockByNumber(static_cast<int>(line));
     if (!found.isValid() || !detail::takesInput(view)) {
@@ -474,26 +617,32 @@ bool Editor::doubleClickAt(std::size_t line, std::size_t position) {
 }
 
 bool Editor::paste() {
+    m_impl->ensureRendered();
     return detail::sendKey(m_impl->view, Qt::Key_V, {}, Qt::ControlModifier);
 }
 
 bool Editor::copy() {
+    m_impl->ensureRendered();
     return detail::sendKey(m_impl->view, Qt::Key_C, {}, Qt::ControlModifier);
 }
 
 bool Editor::cut() {
+    m_impl->ensureRendered();
     return detail::sendKey(m_impl->view, Qt::Key_X, {}, Qt::ControlModifier);
 }
 
 bool Editor::undo() {
+    m_impl->ensureRendered();
     return detail::sendKey(m_impl->view, Qt::Key_Z, {}, Qt::ControlModifier);
 }
 
 bool Editor::redo() {
+    m_impl->ensureRendered();
     return detail::sendKey(m_impl->view, Qt::Key_Z, {}, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 void Editor::selectAll() {
+    m_impl->ensureRendered();
     m_impl->view->selectAll();
 }
 

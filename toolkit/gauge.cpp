@@ -1,4 +1,5 @@
 #include "toolkit/gauge.h"
+#include "toolkit/widget_core.h"
 
 #include <QProgressBar>
 
@@ -12,7 +13,7 @@ constexpr int kDefaultMaximum = 100;
 
 }  // namespace
 
-Gauge::Gauge() : Widget(new QProgressBar) {
+Gauge::Gauge() : Widget(detail::makeQtSide<QProgressBar>()) {
     auto* bar = static_cast<QProgressBar*>(qwidget());
     bar->setOrientation(Qt::Horizontal);
     bar->setRange(0, kDefaultMaximum);

@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QLabel>
 
 #include <algorithm>
 
@@ -26,9 +25,7 @@ struct Group::Impl {
     };
 
     detail::GroupFrame* frameWidget = nullptr;
-    QVBoxLayout* outer = nullptr;
-    QLabel* title = nullptr;
-    QLayout* inner = nullptr;
+    QLayout* inner = nullptr;  // the frame's one layout, holding the members
     Orientation orientation = Orientation::Vertical;
     int columns = 0;
     Frame frame = Frame::None;
@@ -46,9 +43,12 @@ struct Group::Impl {
         }
     }
 
+    // The frame draws its title itself, above the members.
     void updateMargins() {
         const int margin = frame == Frame::None ? 0 : kFramedMargin;
-        outer->setContentsMargins(margin, margin, margin, margin);
+        const int title = frameWidget->titleHeight();
+        inner->setContentsMargins(margin, margin + (title > 0 ? title + kSpacing : 0), margin,
+                                  margin);
     }
 };
 
@@ -59,36 +59,31 @@ std::unique_ptr<Group> Group::grid(int columns) {
 }
 
 Group::Group(Orientation orientation, int columns)
-    : Widget(new detail::GroupFrame), m_impl(std::make_unique<Impl>()) {
+    : Widget(detail::makeQtSide<detail::GroupFrame>()), m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.frameWidget = static_cast<detail::GroupFrame*>(qwidget());
     d.orientation = orientation;
     d.columns = columns;
-    d.outer = new QVBoxLayout(d.frameWidget);
-    d.outer->setSpacing(kSpacing);
-    d.title = new QLabel;
-    d.title->setHidden(true);
-    d.title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QFont bold = d.title->font();
-    bold.setBold(true);
-    d.title->setFont(bold);
-    d.outer->addWidget(d.title);
     if (columns > 0) {
-        d.inner = new QGridLayout;
+        d.inner = new QGridLayout(d.frameWidget);
     } else if (orientation == Orientation::Horizontal) {
-        d.inner = new QHBoxLayout;
+        d.inner = new QHBoxLayout(d.frameWidget);
     } else {
-        d.inner = new QVBoxLayout;
+        d.inner = new QVBoxLayout(d.frameWidget);
     }
-    d.inner->setContentsMargins(0, 0, 0, 0);
+    // No stretch in the layout: it would make every group greedy for free space.
     d.inner->setSpacing(kSpacing);
-    // No stretch on the members' layout: it would make every group greedy for free space.
-    d.outer->addLayout(d.inner);
     d.updateMargins();
 }
 
 Group::~Group() {
-    disposeAll();
+    // The members' Qt sides go with this group's, as one tree.
+    std::vector<Impl::Member> members = std::move(m_impl->members);
+    m_impl->members.clear();
+    for (const Impl::Member& member : members) {
+        detail::leaveQtSideToParent(*member.widget);
+        member.destroy(member.widget);
+    }
 }
 
 Orientation Group::orientation() const {
@@ -111,12 +106,13 @@ Frame Group::frame() const {
 }
 
 void Group::setFrameTitle(std::string_view title) {
-    m_impl->title->setText(detail::toQt(title));
-    m_impl->title->setHidden(title.empty());
+    Impl& d = *m_impl;
+    d.frameWidget->setTitle(detail::toQt(title));
+    d.updateMargins();
 }
 
 std::string Group::frameTitle() const {
-    return detail::fromQt(m_impl->title->text());
+    return detail::fromQt(m_impl->frameWidget->title());
 }
 
 void Group::setBackground(std::string_view pictureFile) {

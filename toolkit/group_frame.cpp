@@ -1,7 +1,11 @@
 #include "toolkit/group_frame.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace tk::detail {
 
@@ -9,6 +13,60 @@ void GroupFrame::setBackgroundPicture(const QPixmap& picture) {
     m_background = picture;
     setAutoFillBackground(false);
     update();
+}
+
+void GroupFrame::setTitle(const QString& title) {
+    if (title == m_title) {
+        return;
+    }
+    m_title = title;
+    measureTitle();
+    updateGeometry();
+    update();
+}
+
+QFont GroupFrame::titleFont() const {
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
+void GroupFrame::measureTitle() {
+    if (m_title.isEmpty()) {
+        m_titleSize = QSize();
+        return;
+    }
+    const QFontMetrics metrics(titleFont());
+    m_titleSize = QSize(metrics.horizontalAdvance(m_title), metrics.height());
+}
+
+QSize GroupFrame::withTitle(QSize size) const {
+    if (!m_title.isEmpty() && layout() != nullptr) {
+        const QMargins margins = layout()->contentsMargins();
+        const int width = m_titleSize.width() + margins.left() + margins.right() + 2 * frameWidth();
+        size.setWidth(std::max(size.width(), width));
+    }
+    return size;
+}
+
+QSize GroupFrame::sizeHint() const {
+    return withTitle(QFrame::sizeHint());
+}
+
+QSize GroupFrame::minimumSizeHint() const {
+    return withTitle(QFrame::minimumSizeHint());
+}
+
+void GroupFrame::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_title.isEmpty() && layout() != nullptr) {
+        // The title's line follows the font.
+        measureTitle();
+        const QMargins margins = layout()->contentsMargins();
+        const int framed = margins.left();
+        layout()->setContentsMargins(margins.left(), framed + titleHeight() + layout()->spacing(),
+                                     margins.right(), margins.bottom());
+    }
 }
 
 void GroupFrame::holdLayout(bool hold) {
@@ -28,6 +86,15 @@ void GroupFrame::paintEvent(QPaintEvent* event) {
         painter.drawTiledPixmap(rect(), m_background);
     }
     QFrame::paintEvent(event);
+    if (!m_title.isEmpty()) {
+        QPainter painter(this);
+        painter.setFont(titleFont());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+        const QRect line(margins.left(), margins.left(), width() - margins.left() - margins.right(),
+                         titleHeight());
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+    }
 }
 
 }  // namespace tk::detail

@@ -5,8 +5,8 @@
 
 namespace tk::detail {
 
-// The Qt side of a group: a frame that can tile a picture behind its members and that holds
-// back its layout while its group is being changed.
+// The Qt side of a group: a frame that can tile a picture behind its members, draws its
+// title in bold above them, and holds back its layout while its group is being changed.
 class GroupFrame : public QFrame {
 public:
     explicit GroupFrame(QWidget* parent = nullptr) : QFrame(parent) {}
@@ -14,13 +14,29 @@ public:
     void setBackgroundPicture(const QPixmap& picture);
     bool hasBackgroundPicture() const { return !m_background.isNull(); }
 
+    // The title takes a line of its own above the members (see titleHeight).
+    void setTitle(const QString& title);
+    const QString& title() const { return m_title; }
+    int titleHeight() const { return m_titleSize.height(); }
+
     void holdLayout(bool hold);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QFont titleFont() const;
+    void measureTitle();
+    // At least as wide as the title.
+    QSize withTitle(QSize size) const;
+
     QPixmap m_background;
+    QString m_title;
+    QSize m_titleSize;  // of the title in its font; empty without a title
 };
 
 }  // namespace tk::detail

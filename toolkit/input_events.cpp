@@ -1,43 +1,123 @@
 #include "toolkit/input_events.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include "toolkit/input_loop.h"
 
 namespace tk::detail {
 
 namespace {
 
-bool sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    const QPointF local(at);
-    QMouseEvent event(type, local, widget->mapToGlobal(local), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-    return event.isAccepted();
+enum class MouseAction { Press, Release, Click, DoubleClick };
+
+// Scrolls every scrolling area around `widget` so that its point `at` can be seen.
+void scrollIntoView(QWidget* widget, QPoint at) {
+    // Places come from the layout: lay out what is pending first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w = widget->parentWidget(); w != nullptr && !w->isWindow();
+         w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(widget)) {
+            continue;
+        }
+        const QPoint inContent = widget->mapTo(area->widget(), at);
+        constexpr int kMargin = 8;
+        area->ensureVisible(inContent.x(), inContent.y(), kMargin, kMargin);
+    }
+}
+
+// The window of `widget` and the point of it that shows `at` of the widget; false when the
+// widget does not show there.
+bool locate(QWidget* widget, QPoint at, QWindow*& window, QPoint& inWindow) {
+    scrollIntoView(widget, at);
+    QWidget* top = widget->window();
+    window = top->windowHandle();
+    if (window == nullptr) {
+        return false;
+    }
+    inWindow = widget->mapTo(top, at);
+    if (!top->rect().contains(inWindow)) {
+        return false;
+    }
+    QWidget* hit = top->childAt(inWindow);
+    if (hit == nullptr) {
+        hit = top;
+    }
+    return hit == widget || widget->isAncestorOf(hit);
+}
+
+bool sendMouse(MouseAction action, QWidget* widget, QPoint at) {
+    InputScope scope;
+    QWindow* window = nullptr;
+    QPoint inWindow;
+    if (!takesInput(widget) || !locate(widget, at, window, inWindow)) {
+        return false;
+    }
+    switch (action) {
+        case MouseAction::Press:
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+            break;
+        case MouseAction::Release:
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+            break;
+        case MouseAction::Click:
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+            break;
+        case MouseAction::DoubleClick:
+            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+            break;
+    }
+    return true;
+}
+
+// Typing goes to the active window, as the user's keyboard does.
+void activate(QWidget* top) {
+    if (!top->isActiveWindow()) {
+        top->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void sendKeyToWindow(QWidget* top, Qt::Key key, const QString& text,
+                     Qt::KeyboardModifiers modifiers) {
+    activate(top);
+    if (QWindow* window = top->windowHandle()) {
+        QTest::sendKeyEvent(QTest::Click, window, key, text, modifiers);
+    }
 }
 
 }  // namespace
 
 bool takesInput(const QWidget* widget) {
-    return widget != nullptr && widget->isVisible() && widget->isEnabled();
+    if (widget == nullptr || !widget->isVisible() || !widget->isEnabled()) {
+        return false;
+    }
+    // A modal window takes all input while it is open.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == widget->window();
 }
 
 bool sendKey(QWidget* widget, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    InputScope scope;
     if (!takesInput(widget)) {
         return false;
     }
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    if (!takesInput(widget)) {
-        return true;  // the key closed or disabled what it was typed into
+    QWidget* top = widget->window();
+    activate(top);
+    if (!widget->hasFocus()) {
+        widget->setFocus(Qt::OtherFocusReason);
     }
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
+    sendKeyToWindow(top, key, text, modifiers);
     return true;
 }
 
 bool sendText(QWidget* widget, const QString& text) {
+    InputScope scope;
     if (!takesInput(widget)) {
         return false;
     }
@@ -51,31 +131,37 @@ bool sendText(QWidget* widget, const QString& text) {
     return true;
 }
 
-bool sendMousePress(QWidget* widget, QPoint at) {
-    return takesInput(widget) && sendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
-}
-
-bool sendMouseRelease(QWidget* widget, QPoint at) {
-    return takesInput(widget) && sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
-}
-
-bool sendClick(QWidget* widget, QPoint at) {
-    if (!sendMousePress(widget, at)) {
+bool sendWindowKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    InputScope scope;
+    if (!takesInput(widget)) {
         return false;
     }
-    sendMouseRelease(widget, at);
+    sendKeyToWindow(widget->window(), key, {}, modifiers);
     return true;
 }
 
+bool sendMousePress(QWidget* widget, QPoint at) {
+    return sendMouse(MouseAction::Press, widget, at);
+}
+
+bool sendMouseRelease(QWidget* widget, QPoint at) {
+    return sendMouse(MouseAction::Release, widget, at);
+}
+
+bool sendClick(QWidget* widget, QPoint at) {
+    return sendMouse(MouseAction::Click, widget, at);
+}
+
 bool sendDoubleClick(QWidget* widget, QPoint at) {
-    if (!sendClick(widget, at)) {
+    return sendMouse(MouseAction::DoubleClick, widget, at);
+}
+
+bool sendCloseRequest(QWidget* window) {
+    InputScope scope;
+    if (!takesInput(window) || window->windowHandle() == nullptr) {
         return false;
     }
-    if (!takesInput(widget)) {
-        return true;
-    }
-    sendMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-    sendMouseRelease(widget, at);
+    window->windowHandle()->close();
     return true;
 }
 

@@ -3,8 +3,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
 
 #include <deque>
+#include <vector>
+
+#include "toolkit/widget_core.h"
 
 namespace tk::detail {
 
@@ -12,9 +17,12 @@ namespace {
 
 struct InputState {
     int hookDepth = 0;
-    bool draining = false;
+    int inputDepth = 0;
+    bool settling = false;
     std::deque<std::function<void()>> deferred;
     std::deque<std::function<void()>> scripted;
+    // Qt sides of disposed controls, hidden until no Qt handler can be running for them.
+    std::vector<QPointer<QWidget>> disposed;
 };
 
 InputState& state() {
@@ -22,20 +30,13 @@ InputState& state() {
     return instance;
 }
 
-void runDueDeferredCalls() {
-    InputState& s = state();
-    if (s.hookDepth > 0 || s.draining) {
-        return;
+void deleteDisposedWidgets() {
+    std::vector<QPointer<QWidget>> disposed = std::move(state().disposed);
+    state().disposed.clear();
+    for (const QPointer<QWidget>& widget : disposed) {
+        // A widget whose parent went first has gone with it.
+        delete widget.data();
     }
-    s.draining = true;
-    while (!s.deferred.empty()) {
-        std::function<void()> call = std::move(s.deferred.front());
-        s.deferred.pop_front();
-        ++s.hookDepth;
-        call();
-        --s.hookDepth;
-    }
-    s.draining = false;
 }
 
 void processPlatformEvents(QEventLoop::ProcessEventsFlags flags) {
@@ -43,28 +44,39 @@ void processPlatformEvents(QEventLoop::ProcessEventsFlags flags) {
         return;
     }
     QCoreApplication::processEvents(flags);
-    // Objects scheduled for deletion go now: there is no Qt event loop to do it.
-    if (state().hookDepth == 0) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 }  // namespace
+
+HookScope::HookScope() {
+    ++state().hookDepth;
+}
+
+HookScope::~HookScope() {
+    --state().hookDepth;
+}
 
 void invokeHook(const std::function<void()>& hook) {
     if (!hook) {
         return;
     }
-    // A copy, so that a hook may replace or drop its own registration while it runs.
     const std::function<void()> running = hook;
-    ++state().hookDepth;
+    HookScope scope;
     running();
-    --state().hookDepth;
-    runDueDeferredCalls();
 }
 
 bool insideHook() {
     return state().hookDepth > 0;
+}
+
+InputScope::InputScope() {
+    ++state().inputDepth;
+}
+
+InputScope::~InputScope() {
+    if (--state().inputDepth == 0) {
+        settle();
+    }
 }
 
 void postDeferred(std::function<void()> call) {
@@ -87,35 +99,77 @@ void clearScheduledInput() {
     state().scripted.clear();
 }
 
+void disposeQtWidget(QWidget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    silenceTree(widget);
+    if (state().hookDepth == 0) {
+        delete widget;
+        return;
+    }
+    widget->hide();
+    state().disposed.emplace_back(widget);
+}
+
+void settle() {
+    InputState& s = state();
+    if (s.hookDepth > 0 || s.settling) {
+        return;
+    }
+    s.settling = true;
+    while (!s.deferred.empty()) {
+        std::function<void()> call = std::move(s.deferred.front());
+        s.deferred.pop_front();
+        HookScope scope;
+        call();
+    }
+    deleteDisposedWidgets();
+    // Qt's own deferred deletions: no Qt event loop runs to carry them out.
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    s.settling = false;
+}
+
 void runInputPass() {
     InputState& s = state();
-    runDueDeferredCalls();
+    settle();
     if (!s.scripted.empty()) {
         std::function<void()> input = std::move(s.scripted.front());
         s.scripted.pop_front();
-        invokeHook(input);
+        InputScope scope;
+        input();
     }
-    processPlatformEvents(QEventLoop::AllEvents);
-    runDueDeferredCalls();
+    {
+        InputScope scope;
+        processPlatformEvents(QEventLoop::AllEvents);
+    }
+    settle();
 }
 
 bool workPending() {
     const InputState& s = state();
-    return !s.scripted.empty() || (!s.deferred.empty() && s.hookDepth == 0);
+    const bool settlingDue = s.hookDepth == 0 && (!s.deferred.empty() || !s.disposed.empty());
+    return !s.scripted.empty() || settlingDue;
 }
 
 void waitForEvents() {
     if (workPending()) {
         return;
     }
-    processPlatformEvents(QEventLoop::WaitForMoreEvents);
-    runDueDeferredCalls();
+    {
+        InputScope scope;
+        processPlatformEvents(QEventLoop::WaitForMoreEvents);
+    }
+    settle();
 }
 
 void resetInputState() {
     InputState& s = state();
     s.deferred.clear();
     s.scripted.clear();
+    deleteDisposedWidgets();
 }
 
 }  // namespace tk::detail

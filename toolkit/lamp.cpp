@@ -42,6 +42,8 @@ const char* nameOf(Lamp::State state) {
 
 class LampView : public QWidget {
 public:
+    using QWidget::QWidget;
+
     Lamp::State state = Lamp::State::Ok;
 
     QSize sizeHint() const override { return {kDiameter + 4, kDiameter + 4}; }
@@ -79,7 +81,7 @@ protected:
 
 }  // namespace
 
-Lamp::Lamp() : Widget(new LampView) {
+Lamp::Lamp() : Widget(detail::makeQtSide<LampView>()) {
     qwidget()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setState(State::Ok);
 }

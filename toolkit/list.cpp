@@ -9,6 +9,7 @@
 #include "toolkit/charset_bridge.h"
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -16,6 +17,8 @@ namespace {
 
 class EntryList : public QListWidget {
 public:
+    using QListWidget::QListWidget;
+
     std::function<void(int)> onChoose;
     std::function<void(int)> onActiveChange;
 
@@ -35,8 +38,8 @@ public:
     }
 
     void choose(int index) {
-        if (index >= 0 && onChoose) {
-            detail::invokeHook([this, index] { onChoose(index); });
+        if (index >= 0) {
+            detail::invokeHook(onChoose, index);
         }
     }
 
@@ -67,7 +70,7 @@ struct List::Impl {
     std::vector<const char*> entries;
 };
 
-List::List() : Widget(new EntryList), m_impl(std::make_unique<Impl>()) {
+List::List() : Widget(detail::makeQtSide<EntryList>()), m_impl(std::make_unique<Impl>()) {
     EntryList* list = static_cast<EntryList*>(qwidget());
     m_impl->list = list;
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,8 +79,7 @@ List::List() : Widget(new EntryList), m_impl(std::make_unique<Impl>()) {
                      [list](QListWidgetItem* item) { list->choose(list->row(item)); });
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
         if (list->onActiveChange) {
-            const int row = list->activeRow();
-            detail::invokeHook([list, row] { list->onActiveChange(row); });
+            detail::invokeHook(list->onActiveChange, list->activeRow());
         }
     });
 }

@@ -7,6 +7,7 @@
 
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -14,6 +15,8 @@ namespace {
 
 class PictureView : public QLabel {
 public:
+    using QLabel::QLabel;
+
     std::function<void()> onRelease;
     bool pressed = false;
 
@@ -48,9 +51,11 @@ struct Picture::Impl {
 };
 
 Picture::Picture(std::string_view file)
-    : Widget(new PictureView), m_impl(std::make_unique<Impl>()) {
+    : Widget(detail::makeQtSide<PictureView>()), m_impl(std::make_unique<Impl>()) {
     m_impl->view = static_cast<PictureView*>(qwidget());
     m_impl->view->setAlignment(Qt::AlignCenter);
+    // A picture keeps its natural size: free space beside it goes to spacers.
+    m_impl->view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFile(file);
 }
 
@@ -87,6 +92,9 @@ void Picture::setOnRelease(std::function<void()> hook) {
 }
 
 bool Picture::click() {
+    if (!m_impl->view->onRelease) {
+        return false;  // not clickable: the press would go to what lies beneath
+    }
     return detail::sendClick(m_impl->view, m_impl->view->rect().center());
 }
 

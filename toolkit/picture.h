@@ -25,7 +25,7 @@ public:
     // pointer on it.
     void setOnRelease(std::function<void()> hook);
 
-    // Driving the picture with the pointer; false when it takes no input.
+    // Driving the picture with the pointer; false when it takes no input or is not clickable.
     bool click();
 
 private:

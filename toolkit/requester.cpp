@@ -15,6 +15,8 @@ namespace tk {
 
 namespace {
 
+constexpr int kBodyColumns = 60;
+
 std::vector<Requester*>& runningRequesters() {
     static std::vector<Requester*> running;
     return running;
@@ -40,10 +42,16 @@ Requester::Requester(Window* parent, std::string_view title, std::string_view bo
     Group& root = d.window->setRoot(std::make_unique<Group>(Orientation::Vertical));
     d.body = &root.addNew<Text>();
     d.body->setPlain(true);
+    d.body->setWrapped(true);
     d.body->setContents(body);
+    // Long texts wrap at a readable width instead of stretching the window across the screen.
+    QWidget* shownBody = d.body->qwidget();
+    shownBody->setMaximumWidth(shownBody->fontMetrics().averageCharWidth() * kBodyColumns);
     Group& row = root.addNew<Group>(Orientation::Horizontal);
     d.button = &row.addNew<Button>(buttonLabel);
     d.button->setOnRelease([window = d.window.get()] { window->close(); });
+    d.window->setDefaultButton(d.button);
+    d.window->setParentWindow(parent);
     d.window->qwidget()->setWindowModality(Qt::ApplicationModal);
 }
 

@@ -9,9 +9,10 @@ class Button;
 class Text;
 class Window;
 
-// A modal request: a title, a body shown as plain text, and one button. While it runs, the
-// parent window (if any) sleeps; run returns when the user has pressed the button or closed
-// the window.
+// A modal request: a title, a body shown as plain text wrapped between words, and one button,
+// which Return presses too. It is a dialog of the parent window (if any): centred over it, and
+// the parent sleeps while it runs. run returns when the user has pressed the button or closed
+// the window. The parent must outlive the requester.
 class Requester {
 public:
     Requester(Window* parent, std::string_view title, std::string_view body,

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "toolkit/group.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -15,7 +16,8 @@ struct ScrollArea::Impl {
     std::unique_ptr<Group> content;
 };
 
-ScrollArea::ScrollArea() : Widget(new QScrollArea), m_impl(std::make_unique<Impl>()) {
+ScrollArea::ScrollArea()
+    : Widget(detail::makeQtSide<QScrollArea>()), m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.area = static_cast<QScrollArea*>(qwidget());
     d.area->setWidgetResizable(true);
@@ -27,8 +29,8 @@ ScrollArea::ScrollArea() : Widget(new QScrollArea), m_impl(std::make_unique<Impl
 }
 
 ScrollArea::~ScrollArea() {
-    // The content goes first, so that the area does not dispose of its Qt side itself.
-    m_impl->area->takeWidget();
+    // The content's Qt side is the area's widget, and goes with it.
+    detail::leaveQtSideToParent(*m_impl->content);
     m_impl->content.reset();
 }
 

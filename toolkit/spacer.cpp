@@ -1,10 +1,11 @@
 #include "toolkit/spacer.h"
+#include "toolkit/widget_core.h"
 
 #include <QWidget>
 
 namespace tk {
 
-Spacer::Spacer() : Widget(new QWidget) {
+Spacer::Spacer() : Widget(detail::makeQtSide<QWidget>()) {
     // Grows with free space, but yields to controls that want to grow (text areas, lists).
     qwidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }

@@ -7,6 +7,7 @@
 #include "toolkit/focus_chain.h"
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -14,6 +15,8 @@ namespace {
 
 class LineEdit : public QLineEdit {
 public:
+    using QLineEdit::QLineEdit;
+
     std::function<void()> onReturn;
     bool advanceOnReturn = false;
 
@@ -38,7 +41,8 @@ struct StringField::Impl {
     LineEdit* edit = nullptr;
 };
 
-StringField::StringField() : Widget(new LineEdit), m_impl(std::make_unique<Impl>()) {
+StringField::StringField()
+    : Widget(detail::makeQtSide<LineEdit>()), m_impl(std::make_unique<Impl>()) {
     m_impl->edit = static_cast<LineEdit*>(qwidget());
     setCycleChain(true);
 }

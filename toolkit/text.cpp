@@ -14,9 +14,11 @@ struct Text::Impl {
     std::string contents;
     Frame frame = Frame::None;
     bool plain = false;
+    bool bold = false;  // the whole text, whatever its escapes say
 };
 
-Text::Text(std::string_view contents) : Widget(new QLabel), m_impl(std::make_unique<Impl>()) {
+Text::Text(std::string_view contents)
+    : Widget(detail::makeQtSide<QLabel>()), m_impl(std::make_unique<Impl>()) {
     m_impl->label = static_cast<QLabel*>(qwidget());
     m_impl->label->setTextInteractionFlags(Qt::NoTextInteraction);
     setContents(contents);
@@ -59,13 +61,12 @@ Frame Text::frame() const {
 }
 
 void Text::setBold(bool bold) {
-    QFont font = m_impl->label->font();
-    font.setBold(bold);
-    m_impl->label->setFont(font);
+    m_impl->bold = bold;
+    show();
 }
 
 bool Text::bold() const {
-    return m_impl->label->font().bold();
+    return m_impl->bold;
 }
 
 void Text::setPlain(bool plain) {
@@ -77,16 +78,70 @@ bool Text::plain() const {
     return m_impl->plain;
 }
 
+void Text::setWrapped(bool wrapped) {
+    m_impl->label->setWordWrap(wrapped);
+}
+
+bool Text::wrapped() const {
+    return m_impl->label->wordWrap();
+}
+
+namespace {
+
+// A text in one style on one left-aligned line: Qt shows it as plain text in a styled font,
+// without the rich-text document a styled label needs.
+bool oneStyle(const std::vector<detail::StyledLine>& lines, detail::TextStyle& style) {
+    if (lines.size() != 1 || lines.front().alignment != detail::Alignment::Left) {
+        return false;
+    }
+    const std::vector<detail::StyledRun>& runs = lines.front().runs;
+    for (const detail::StyledRun& run : runs) {
+        if (!(run.style == runs.front().style)) {
+            return false;
+        }
+    }
+    style = runs.empty() ? detail::TextStyle{} : runs.front().style;
+    return style.pen < 0;
+}
+
+// The label's font with the text's style; `bold` makes all of it bold.
+void applyStyle(QLabel* label, bool bold, const detail::TextStyle& style) {
+    QFont font = label->font();
+    font.setBold(bold || style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    if (font != label->font()) {
+        label->setFont(font);
+    }
+}
+
+}  // namespace
+
 void Text::show() {
     QLabel* label = m_impl->label;
     const std::string& contents = m_impl->contents;
     if (m_impl->plain || !detail::hasEscapes(contents)) {
         label->setTextFormat(Qt::PlainText);
         label->setText(detail::toQt(contents));
+        applyStyle(label, m_impl->bold, {});
         return;
     }
+    const std::vector<detail::StyledLine> lines = detail::parseStyledText(contents);
+    detail::TextStyle style;
+    if (oneStyle(lines, style)) {
+        QString shown;
+        for (const detail::StyledRun& run : lines.front().runs) {
+            shown +=
+                detail::toQt(std::string_view(lines.front().text).substr(run.start, run.length));
+        }
+        label->setTextFormat(Qt::PlainText);
+        label->setText(shown);
+        applyStyle(label, m_impl->bold, style);
+        return;
+    }
+    applyStyle(label, m_impl->bold, {});
     label->setTextFormat(Qt::RichText);
-    label->setText(detail::styledTextToHtml(detail::parseStyledText(contents)));
+    label->setText(detail::styledTextToHtml(lines));
 }
 
 }  // namespace tk

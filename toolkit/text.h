@@ -31,6 +31,10 @@ public:
     void setPlain(bool plain);
     bool plain() const;
 
+    // Wrapped: long lines break between words to fit the width the text is given.
+    void setWrapped(bool wrapped);
+    bool wrapped() const;
+
 private:
     void show();
 

@@ -1,13 +1,10 @@
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string_view>
-
+#include "toolkit/display_probe.h"
 #include "toolkit/input_loop.h"
+#include "toolkit/widget_core.h"
 
 namespace tk {
 
@@ -15,57 +12,24 @@ namespace {
 
 Toolkit* g_openToolkit = nullptr;
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
+std::string& openFailureText() {
+    static std::string text;
+    return text;
 }
 
-// The platform Qt would pick: "-platform" on the command line, else QT_QPA_PLATFORM, else the
-// build's default; options after ":" do not matter here.
-std::string platformName(int argc, const char* const* argv) {
-    std::string name = environment("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string_view(argv[i]) == "-platform") {
-            name = argv[i + 1];
+// The platforms asked for that can show windows here, as one list for Qt; empty when there is
+// none, with the reasons in `why`.
+std::string usablePlatforms(int argc, const char* const* argv, std::string& why) {
+    std::string usable;
+    for (const std::string& platform : detail::requestedPlatforms(argc, argv)) {
+        std::string reason;
+        if (detail::platformUsable(platform, reason)) {
+            usable += (usable.empty() ? "" : ";") + platform;
+        } else {
+            why += (why.empty() ? "" : "; ") + reason;
         }
     }
-    if (name.empty()) {
-        name = "xcb";
-    }
-    return name.substr(0, name.find(':'));
-}
-
-bool platformPluginExists(const std::string& name) {
-    std::vector<std::string> folders;
-    const std::string extra = environment("QT_PLUGIN_PATH");
-    std::size_t start = 0;
-    while (start <= extra.size()) {
-        const std::size_t end = std::min(extra.find(':', start), extra.size());
-        if (end > start) {
-            folders.push_back(extra.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    folders.push_back(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString());
-    std::error_code error;
-    for (const std::string& folder : folders) {
-        if (std::filesystem::exists(folder + "/platforms/libq" + name + ".so", error)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Qt ends the process when its platform cannot start; this catches the usual causes first.
-bool displayAvailable(int argc, const char* const* argv) {
-    const std::string name = platformName(argc, argv);
-    if (name == "xcb" && environment("DISPLAY").empty()) {
-        return false;
-    }
-    if (name.starts_with("wayland") && environment("WAYLAND_DISPLAY").empty()) {
-        return false;
-    }
-    return platformPluginExists(name);
+    return usable;
 }
 
 }  // namespace
@@ -73,19 +37,32 @@ bool displayAvailable(int argc, const char* const* argv) {
 Toolkit::Toolkit() = default;
 
 std::unique_ptr<Toolkit> Toolkit::open(int argc, const char* const* argv) {
+    openFailureText().clear();
     if (g_openToolkit != nullptr || QCoreApplication::instance() != nullptr) {
+        openFailureText() = "The toolkit is open already.";
         return nullptr;
     }
-    if (!displayAvailable(argc, argv)) {
+    std::string why;
+    const std::string platforms = usablePlatforms(argc, argv, why);
+    if (platforms.empty()) {
+        openFailureText() = "No window can be shown: " + why + ".";
         return nullptr;
     }
     std::unique_ptr<Toolkit> toolkit(new Toolkit);
     for (int i = 0; i < argc; ++i) {
-        toolkit->m_arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+        const std::string argument = argv[i] != nullptr ? argv[i] : "";
+        if (detail::isPlatformOption(argument) && i + 1 < argc) {
+            ++i;  // replaced below by the platforms that can start
+            continue;
+        }
+        toolkit->m_arguments.push_back(argument);
     }
     if (toolkit->m_arguments.empty()) {
         toolkit->m_arguments.emplace_back("quillon");
     }
+    // Qt tries only the platforms that can start: one that cannot would end the process.
+    toolkit->m_arguments.emplace_back("-platform");
+    toolkit->m_arguments.push_back(platforms);
     for (std::string& argument : toolkit->m_arguments) {
         toolkit->m_argv.push_back(argument.data());
     }
@@ -98,12 +75,17 @@ std::unique_ptr<Toolkit> Toolkit::open(int argc, const char* const* argv) {
     return toolkit;
 }
 
+std::string Toolkit::openFailure() {
+    return openFailureText();
+}
+
 bool Toolkit::isOpen() {
     return g_openToolkit != nullptr;
 }
 
 Toolkit::~Toolkit() {
     detail::resetInputState();
+    detail::closeNursery();
     m_application.reset();
     g_openToolkit = nullptr;
 }

@@ -14,10 +14,16 @@ namespace tk {
 class Toolkit {
 public:
     // Opens the toolkit with the program's arguments (they are copied; the caller's stay as
-    // they are). Returns nothing, before any object exists, when there is no display to
-    // show windows on or the toolkit is already open.
+    // they are). The platform is Qt's: "-platform" of the arguments, else QT_QPA_PLATFORM,
+    // else the session's; a list such as "offscreen;xcb" is tried in its order. Returns
+    // nothing, before any object exists and without ending the process, when none of them
+    // can show windows (no plugin, no display server answering at DISPLAY or
+    // WAYLAND_DISPLAY) or the toolkit is already open; openFailure then says why.
     static std::unique_ptr<Toolkit> open(int argc, const char* const* argv);
     static bool isOpen();
+    // Why the last open returned nothing, as one sentence for the user; empty after an open
+    // that succeeded.
+    static std::string openFailure();
 
     ~Toolkit();
     Toolkit(const Toolkit&) = delete;

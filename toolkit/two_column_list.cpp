@@ -6,17 +6,28 @@
 #include "toolkit/application.h"
 #include "toolkit/charset_bridge.h"
 #include "toolkit/settings_store.h"
+#include "toolkit/widget_core.h"
 #include "toolkit/window.h"
-#include "toolkit/window_lookup.h"
+#include "toolkit/window_registry.h"
 
 namespace tk {
 
 namespace {
 
+// The Qt side: as tall as all its rows, so that it never scrolls on its own; the page it is
+// on scrolls instead.
 class Table : public QTableWidget {
 public:
+    using QTableWidget::QTableWidget;
+
     std::function<void()> onFirstShow;
     bool shown = false;
+
+    // Rows as tall as their texts at the present column widths, the table as tall as them.
+    void fitHeight() {
+        resizeRowsToContents();
+        setFixedHeight(verticalHeader()->length() + 2 * frameWidth());
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -27,6 +38,13 @@ protected:
                 onFirstShow();
             }
         }
+        fitHeight();
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QTableWidget::resizeEvent(event);
+        // Wrapped texts take more or fewer lines at another width.
+        fitHeight();
     }
 };
 
@@ -89,7 +107,8 @@ struct TwoColumnList::Impl {
     }
 };
 
-TwoColumnList::TwoColumnList() : Widget(new Table), m_impl(std::make_unique<Impl>()) {
+TwoColumnList::TwoColumnList()
+    : Widget(detail::makeQtSide<Table>()), m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.table = static_cast<Table*>(qwidget());
     d.table->setColumnCount(2);
@@ -100,12 +119,18 @@ TwoColumnList::TwoColumnList() : Widget(new Table), m_impl(std::make_unique<Impl
     d.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     d.table->setSelectionBehavior(QAbstractItemView::SelectRows);
     d.table->setFocusPolicy(Qt::StrongFocus);
+    d.table->setWordWrap(true);
+    d.table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d.table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    d.table->fitHeight();
     d.table->onFirstShow = [impl = m_impl.get()] { impl->fitFirstColumn(); };
     QObject::connect(d.table->horizontalHeader(), &QHeaderView::sectionResized, d.table,
                      [impl = m_impl.get()](int section, int, int width) {
                          if (section == 0 && !impl->sizingByProgram) {
                              impl->rememberWidth(width);
                          }
+                         impl->table->fitHeight();
                      });
 }
 
@@ -141,6 +166,7 @@ void TwoColumnList::refresh() {
     if (d.table->isVisible()) {
         d.fitFirstColumn();
     }
+    d.table->fitHeight();
 }
 
 void TwoColumnList::setCentred(bool centred) {

@@ -11,7 +11,8 @@ namespace tk {
 
 // A list of rows of two columns, separated by bars, whose texts a display function gives.
 // The first column is as wide as its widest entry until the user resizes it; that width is
-// remembered under the list's identifier.
+// remembered under the list's identifier. The list is as tall as all its rows (long texts
+// wrap): it never scrolls by itself, and it takes no free space.
 class TwoColumnList : public Widget {
 public:
     TwoColumnList();

@@ -2,21 +2,36 @@
 
 #include <QLayout>
 #include <QPixmap>
-#include <QVariant>
 
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
+#include "toolkit/input_loop.h"
 #include "toolkit/widget_core.h"
 
 namespace tk {
 
+namespace detail {
+
 namespace {
 
-constexpr const char* kOwnerProperty = "tk.owner";
+QPointer<QWidget>& nurseryWidget() {
+    static QPointer<QWidget> widget;
+    return widget;
+}
 
 }  // namespace
 
-namespace detail {
+QWidget* nursery() {
+    QPointer<QWidget>& widget = nurseryWidget();
+    if (widget == nullptr) {
+        widget = new QWidget;
+    }
+    return widget;
+}
+
+void closeNursery() {
+    delete nurseryWidget().data();
+}
 
 void silenceTree(QObject* root) {
     root->blockSignals(true);
@@ -69,14 +84,21 @@ bool renderWidgetToPng(QWidget* widget, const std::string& path) {
 
 Widget::Widget(QWidget* widget) : m_core(std::make_unique<detail::WidgetCore>()) {
     m_core->widget = widget;
-    widget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(this)));
+    if (auto* slot = dynamic_cast<detail::OwnerSlot*>(widget)) {
+        slot->owner = this;
+    }
 }
 
 Widget::~Widget() {
-    if (QWidget* widget = m_core->widget) {
-        widget->setProperty(kOwnerProperty, QVariant());
-        detail::silenceTree(widget);
-        delete widget;
+    QWidget* widget = m_core->widget;
+    if (widget == nullptr) {
+        return;  // gone with its parent already
+    }
+    if (auto* slot = dynamic_cast<detail::OwnerSlot*>(widget)) {
+        slot->owner = nullptr;
+    }
+    if (!m_core->qtSideGoesWithParent) {
+        detail::disposeQtWidget(widget);
     }
 }
 
@@ -86,15 +108,17 @@ QWidget* Widget::qwidget() const {
 
 Widget* Widget::owning(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        const QVariant owner = w->property(kOwnerProperty);
-        if (owner.isValid()) {
-            return static_cast<Widget*>(owner.value<void*>());
+        const auto* slot = dynamic_cast<const detail::OwnerSlot*>(w);
+        if (slot != nullptr && slot->owner != nullptr) {
+            return slot->owner;
         }
     }
     return nullptr;
 }
 
 void Widget::setHidden(bool hidden) {
+    // A control not yet in a group waits in the toolkit's hidden holder: showing it there only
+    // marks it to be shown with the group it joins, never as a window of its own.
     m_core->widget->setHidden(hidden);
 }
 

@@ -10,7 +10,8 @@ namespace tk {
 
 namespace detail {
 struct WidgetCore;
-}
+struct WidgetCoreAccess;
+}  // namespace detail
 
 class Group;
 
@@ -19,6 +20,23 @@ class Group;
 // belongs to that group and is disposed of with it; until then it belongs to its creator.
 //
 // Texts are in the system character set.
+//
+// Hooks (the callbacks a control runs for the user: release, double-click, choose, return,
+// change, and the editor class's set-up and clean-up) run on the program's one thread, while
+// Qt is delivering the event that fired them. A hook may read and change the state of its own
+// control and of every other control, and it may dispose of its own control, of the group
+// holding it, or replace its own hook: the hook that runs is a copy, and the Qt side of a
+// control disposed of during a hook is only hidden then and goes once Qt's delivery has
+// returned to the input loop. Once a hook has disposed of a control, that control and every
+// reference into it are gone at once: the hook must not touch them any more. Calls posted with
+// Application::post run at the input loop too, never inside a hook or a Qt handler.
+//
+// The driving functions of the controls (click, press, release, doubleClick, type,
+// pressReturn and the like) act as the user would: they deliver mouse and key events through
+// the control's window, as the window system does. They need the window open, scroll a
+// control in a scroll area into view first, and return false, sending nothing, when the
+// control takes no input (hidden, disabled, a sleeping window, a window blocked by a modal
+// one) or is covered at the point they would press.
 class Widget {
 public:
     Widget(const Widget&) = delete;
@@ -62,6 +80,7 @@ protected:
 
 private:
     friend class Group;
+    friend struct detail::WidgetCoreAccess;
     std::unique_ptr<detail::WidgetCore> m_core;
 };
 

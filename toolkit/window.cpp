@@ -1,16 +1,20 @@
 #include "toolkit/window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
 #include "toolkit/application.h"
+#include "toolkit/button.h"
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
 #include "toolkit/input_events.h"
@@ -19,72 +23,33 @@
 #include "toolkit/settings_store.h"
 #include "toolkit/widget.h"
 #include "toolkit/widget_core.h"
-#include "toolkit/window_lookup.h"
 
 namespace tk {
 
-std::string identifierText(std::uint32_t identifier) {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        text += static_cast<char>((identifier >> shift) & 0xFF);
-    }
-    return text;
-}
-
 namespace {
 
-constexpr const char* kWindowProperty = "tk.window";
-
-std::vector<Window*>& allWindows() {
-    static std::vector<Window*> windows;
-    return windows;
-}
-
-}  // namespace
-
-namespace detail {
-
-Window* windowOf(const QWidget* widget) {
-    if (widget == nullptr) {
-        return nullptr;
-    }
-    const QVariant window = widget->window()->property(kWindowProperty);
-    return window.isValid() ? static_cast<Window*>(window.value<void*>()) : nullptr;
-}
-
-}  // namespace detail
-
-std::vector<Window*> openWindows() {
-    std::vector<Window*> open;
-    for (Window* window : allWindows()) {
-        if (window->isOpen()) {
-            open.push_back(window);
-        }
-    }
-    return open;
-}
-
-void runModal(Window& window) {
-    window.open();
-    while (window.isOpen()) {
-        detail::runInputPass();
-        if (window.isOpen() && !detail::workPending()) {
-            detail::waitForEvents();
-        }
-    }
-}
-
-namespace {
-
-// The Qt side of a window: a close request goes to the window's hook instead of closing.
+// The Qt side of a window: a close request goes to the window's hook instead of closing, and
+// Return that no control took presses the default button.
 class WindowFrame : public QWidget {
 public:
     std::function<void()> onCloseRequest;
+    QPointer<QAbstractButton> defaultButton;
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         detail::invokeHook(onCloseRequest);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (isReturn && event->modifiers() == Qt::NoModifier && defaultButton != nullptr &&
+            defaultButton->isVisible() && defaultButton->isEnabled()) {
+            event->accept();
+            defaultButton->click();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 };
 
@@ -99,6 +64,7 @@ struct Window::Impl {
     std::vector<std::pair<int, QAction*>> actions;
     std::function<void()> onDispose;
     Application* application = nullptr;
+    Window* parent = nullptr;
     std::uint32_t identifier = 0;
     int width = 0;
     bool openedBefore = false;
@@ -128,6 +94,18 @@ struct Window::Impl {
         return false;
     }
 
+    // Transient for the parent's window, centred over it when it is open.
+    void standOverParent() const {
+        QWidget* parentFrame = parent->qwidget();
+        frame->winId();
+        parentFrame->winId();
+        frame->windowHandle()->setTransientParent(parentFrame->windowHandle());
+        if (parent->isOpen()) {
+            const QRect over = parentFrame->frameGeometry();
+            frame->move(over.center() - QPoint(frame->width() / 2, frame->height() / 2));
+        }
+    }
+
     QAction* action(int returnCode) const {
         for (const auto& [code, action] : actions) {
             if (code == returnCode) {
@@ -144,13 +122,12 @@ Window::Window() : m_impl(std::make_unique<Impl>()) {
     d.frame->onCloseRequest = [this] { close(); };
     d.layout = new QVBoxLayout(d.frame);
     d.layout->setContentsMargins(4, 4, 4, 4);
-    d.frame->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
-    allWindows().push_back(this);
+    detail::registerWindow(*this, *d.frame);
 }
 
 Window::~Window() {
     Impl& d = *m_impl;
-    std::erase(allWindows(), this);
+    detail::unregisterWindow(*this);
     if (isOpen()) {
         close();
     }
@@ -158,9 +135,11 @@ Window::~Window() {
         const std::function<void()> onDispose = std::move(d.onDispose);
         onDispose();
     }
-    d.root.reset();
-    detail::silenceTree(d.frame);
-    delete d.frame;
+    if (d.root) {
+        detail::leaveQtSideToParent(*d.root);
+        d.root.reset();
+    }
+    detail::disposeQtWidget(d.frame);
 }
 
 void Window::setTitle(std::string_view title) {
@@ -185,6 +164,21 @@ void Window::setWidth(int width) {
 
 int Window::width() const {
     return isOpen() || m_impl->width == 0 ? m_impl->frame->width() : m_impl->width;
+}
+
+void Window::setParentWindow(Window* parent) {
+    Impl& d = *m_impl;
+    d.parent = parent;
+    d.frame->setWindowFlags(parent != nullptr ? Qt::Dialog : Qt::Window);
+}
+
+Window* Window::parentWindow() const {
+    return m_impl->parent;
+}
+
+void Window::setDefaultButton(Button* button) {
+    m_impl->frame->defaultButton =
+        button != nullptr ? qobject_cast<QAbstractButton*>(button->qwidget()) : nullptr;
 }
 
 Group& Window::setRoot(std::unique_ptr<Group> root) {
@@ -278,6 +272,9 @@ void Window::open() {
             }
         }
     }
+    if (d.parent != nullptr) {
+        d.standOverParent();
+    }
     d.frame->show();
     d.frame->raise();
     d.frame->activateWindow();
@@ -325,11 +322,7 @@ Widget* Window::activeObject() const {
 }
 
 bool Window::requestClose() {
-    if (!detail::takesInput(m_impl->frame)) {
-        return false;
-    }
-    m_impl->frame->close();
-    return true;
+    return detail::sendCloseRequest(m_impl->frame);
 }
 
 bool Window::renderToPng(const std::string& path) const {

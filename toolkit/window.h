@@ -7,11 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/modal_loop.h"
+#include "toolkit/window_identifier.h"
+#include "toolkit/window_registry.h"
+
 class QWidget;
 
 namespace tk {
 
 class Application;
+class Button;
 class Group;
 class Widget;
 
@@ -47,6 +52,18 @@ public:
     void setWidth(int width);
     int width() const;
 
+    // Makes this window a dialog of `parent`: the window system keeps it above the parent
+    // (transient for it), and each time it opens it stands centred over the parent when that
+    // is open. nullptr makes it a window of its own again. `parent` is referred to, not
+    // owned: it must stay until this window is disposed of or given another parent.
+    void setParentWindow(Window* parent);
+    Window* parentWindow() const;
+
+    // Return pressed in the window presses `button` (its hook runs as for a click), unless
+    // the control with the input focus takes Return itself (text fields, lists, editors).
+    // `button` must be a control of this window; nullptr for none.
+    void setDefaultButton(Button* button);
+
     Group& setRoot(std::unique_ptr<Group> root);
     Group* root() const;
 
@@ -75,11 +92,15 @@ public:
     void setActiveObject(Widget* object);
     Widget* activeObject() const;
 
-    // The close gadget, as the user would use it; false when the window takes no input.
+    // The close gadget, as the user would use it (a close request of the window system);
+    // false when the window takes no input.
     bool requestClose();
 
     bool renderToPng(const std::string& path) const;
 
+    // The application that adopted the window, or nullptr before it is adopted. An
+    // application disposes of its windows before it goes, so the pointer is valid for as long
+    // as the window exists.
     Application* application() const;
     QWidget* qwidget() const;
 
@@ -90,15 +111,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
-
-// The windows that are open now, in the order they were made; for scripted input.
-std::vector<Window*> openWindows();
-
-// Opens `window` and processes input until it has been closed: a modal loop for a window
-// without an application (an application's dialogs run their own loops).
-void runModal(Window& window);
-
-// The four characters of a window or list identifier: 0x534C4447 gives "SLDG".
-std::string identifierText(std::uint32_t identifier);
 
 }  // namespace tk

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QFont>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,18 @@ TEST_F(Controls, TextShowsEscapesAsStylesUnlessPlain) {
     EXPECT_EQ(text.shownText(), text.contents());
     text.setBold(true);
     EXPECT_TRUE(text.bold());
+}
+
+TEST_F(Controls, ControlsMadeAfterTheFontChangesShowInTheNewFont) {
+    const QFont saved = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 15));
+    QApplication::processEvents();  // Qt tells the widgets of a new font by posted events
+    tk::Text& text = root->addNew<tk::Text>("later");
+    show();
+    EXPECT_EQ(text.qwidget()->font().pointSize(), 15);
+    QApplication::setFont(saved);
+    QApplication::processEvents();
+    EXPECT_EQ(text.qwidget()->font().pointSize(), saved.pointSize());
 }
 
 TEST_F(Controls, ButtonRunsItsHookWhenReleasedOnly) {

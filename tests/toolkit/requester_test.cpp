@@ -1,6 +1,11 @@
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
@@ -46,6 +51,33 @@ TEST(Requester, WithoutAWindowAndClosedByItsCloseGadget) {
               "body \x1b"
               "b not bold");
     EXPECT_EQ(requester.button().label(), "OK");
+}
+
+TEST(Requester, DialogOfItsParentThatTakesReturnAndWrapsALongBody) {
+    tk::Window parent;
+    parent.setRoot(std::make_unique<tk::Group>());
+    parent.qwidget()->setGeometry(40, 40, 900, 700);
+    parent.open();
+    std::string body;
+    for (int i = 0; i < 40; ++i) {
+        body += "word" + std::to_string(i) + " ";
+    }
+    tk::Requester requester(&parent, "Quillon", body, "OK");
+    tk::Toolkit::scheduleInput([&] {
+        QWidget* shown = requester.window().qwidget();
+        EXPECT_EQ(shown->windowHandle()->transientParent(), parent.qwidget()->windowHandle());
+        const QPoint offset =
+            shown->frameGeometry().center() - parent.qwidget()->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2);
+        const QWidget* text = requester.body().qwidget();
+        EXPECT_LT(text->width(), parent.qwidget()->width());
+        EXPECT_GT(text->height(), 2 * text->fontMetrics().lineSpacing()) << "wrapped";
+        EXPECT_TRUE(shown->windowHandle() != nullptr);
+        QTest::keyClick(shown->windowHandle(), Qt::Key_Return);
+    });
+    toolkit_test::CloseGuard guard(requester.window());
+    requester.run();
+    EXPECT_FALSE(requester.window().isOpen());
 }
 
 TEST(Requester, EmptyTitleStandsForTheApplicationsTitle) {

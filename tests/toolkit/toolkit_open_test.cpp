@@ -1,29 +1,77 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "toolkit/toolkit.h"
 
 namespace {
 
+// A display number with no X server behind it.
+constexpr const char* kStaleDisplay = ":87";
+
+// Sets the variables that choose the platform; unset for nullptr.
+void platformEnvironment(const char* platforms, const char* display) {
+    for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
+        unsetenv(name);
+    }
+    auto set = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    set("QT_QPA_PLATFORM", platforms);
+    set("DISPLAY", display);
+}
+
 // Without a display the platform library would end the process; opening must report it.
-TEST(ToolkitOpen, FailsCleanlyWithoutADisplay) {
-    unsetenv("QT_QPA_PLATFORM");
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+struct Refusal {
+    const char* name;
+    const char* platforms;  // QT_QPA_PLATFORM, or nullptr for the session's default
+    const char* display;
+    const char* reason;  // part of the failure text
+};
+
+class ToolkitRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ToolkitRefusal, FailsCleanlyWithAMessage) {
+    const Refusal& refusal = GetParam();
+    platformEnvironment(refusal.platforms, refusal.display);
     const char* argv[] = {"quillon"};
     EXPECT_EQ(tk::Toolkit::open(1, argv), nullptr);
     EXPECT_FALSE(tk::Toolkit::isOpen());
+    EXPECT_NE(tk::Toolkit::openFailure().find(refusal.reason), std::string::npos)
+        << tk::Toolkit::openFailure();
 }
 
-TEST(ToolkitOpen, FailsForAPlatformThatIsNotInstalled) {
-    setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
+INSTANTIATE_TEST_SUITE_P(
+    NoWindowCanBeShown, ToolkitRefusal,
+    ::testing::Values(Refusal{"NoDisplay", nullptr, nullptr, "DISPLAY is not set"},
+                      Refusal{"StaleDisplay", nullptr, kStaleDisplay, "no X server answers"},
+                      Refusal{"StaleDisplayAsked", "xcb", kStaleDisplay, kStaleDisplay},
+                      Refusal{"PluginMissing", "no-such-platform", nullptr, "no-such-platform"},
+                      Refusal{"NoneOfAList", "no-such-platform;xcb", kStaleDisplay,
+                              "no X server answers"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list opens on the first platform that can start, as Qt tries them in order.
+class ToolkitPlatformList : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ToolkitPlatformList, OpensOnTheOffscreenPlatform) {
+    platformEnvironment(GetParam(), kStaleDisplay);
     const char* argv[] = {"quillon"};
-    EXPECT_EQ(tk::Toolkit::open(1, argv), nullptr);
+    auto toolkit = tk::Toolkit::open(1, argv);
+    ASSERT_NE(toolkit, nullptr) << tk::Toolkit::openFailure();
+    EXPECT_EQ(tk::Toolkit::openFailure(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, ToolkitPlatformList,
+                         ::testing::Values("offscreen;xcb", "xcb;offscreen"));
 
 TEST(ToolkitOpen, OpensOnceOnTheOffscreenPlatformAndLeavesTheArgumentsAlone) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platformEnvironment("offscreen", nullptr);
     const char* argv[] = {"quillon", "debug", "-platform", "offscreen"};
     auto toolkit = tk::Toolkit::open(4, argv);
     ASSERT_NE(toolkit, nullptr);

@@ -1,4 +1,6 @@
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,62 @@ TEST_F(WindowTest, MenuItemsHandTheirReturnCodesToTheApplication) {
     EXPECT_EQ(app.processInput().returnCode, 7);
     window->setSleep(true);
     EXPECT_FALSE(window->chooseMenuItem(2));
+}
+
+TEST_F(WindowTest, MenuCommandKeyTypedIntoTheWindow) {
+    window->setMenus({{"Project", {{"About", "?", 2}, {"Quit", "Q", 3}}}});
+    window->open();
+    app.processInput();
+    QTest::keyClick(window->qwidget()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(app.processInput().returnCode, 3);
+}
+
+TEST_F(WindowTest, LabelShortcutTypedIntoTheWindowPressesTheButton) {
+    int released = 0;
+    button->setOnRelease([&] { ++released; });
+    window->open();
+    app.processInput();
+    QTest::keyClick(window->qwidget()->windowHandle(), Qt::Key_O, Qt::AltModifier);
+    // The button shows itself pressed for a moment before it is released.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            app.processInput();
+            return released == 1;
+        },
+        2000));
+}
+
+TEST_F(WindowTest, ReturnPressesTheDefaultButtonButNotInsideAField) {
+    int released = 0;
+    button->setOnRelease([&] { ++released; });
+    window->setDefaultButton(button);
+    window->open();
+    app.processInput();
+    ASSERT_TRUE(first->pressReturn());
+    EXPECT_EQ(released, 0) << "the field takes its Return itself";
+    window->setActiveObject(nullptr);
+    QTest::keyClick(window->qwidget()->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(released, 1);
+}
+
+TEST_F(WindowTest, DialogStandsCentredOverItsParentAndIsTransientForIt) {
+    window->qwidget()->setGeometry(100, 80, 640, 480);
+    window->open();
+    tk::Window& dialog = app.adopt(std::make_unique<tk::Window>());
+    dialog.setRoot(std::make_unique<tk::Group>()).addNew<tk::StringField>();
+    dialog.setParentWindow(window);
+    EXPECT_EQ(dialog.parentWindow(), window);
+    dialog.open();
+    app.processInput();
+    EXPECT_EQ(dialog.qwidget()->windowHandle()->transientParent(),
+              window->qwidget()->windowHandle());
+    const QPoint offset =
+        dialog.qwidget()->frameGeometry().center() - window->qwidget()->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
+    EXPECT_FALSE(dialog.asleep()) << "a sleeping parent leaves its dialogs awake";
+    window->setSleep(true);
+    EXPECT_FALSE(dialog.asleep());
+    window->setSleep(false);
 }
 
 TEST(WindowIdentifier, FourCharactersFromTheNumber) {
