@@ -17,6 +17,12 @@ inline constexpr int kTimelineMentions = 3;
 inline constexpr int kTimelineTweetSearch = 4;
 inline constexpr int kTimelineUserSearch = 5;
 
+// Directions of a load, handed unchanged to the connection's page fetch.
+inline constexpr int kFirstPage = 2;
+inline constexpr int kNextPage = 1;       // older tweets
+inline constexpr int kPreviousPage = -1;  // newer tweets
+inline constexpr int kSamePage = 0;
+
 void setTimelineKind(int kind);
 int timelineKind();
 
