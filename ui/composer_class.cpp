@@ -25,21 +25,11 @@ struct ErrorMessage {
 
 // "\ec" centres a line in a requester of the original platform; the texts stay as they are.
 constexpr ErrorMessage kErrorMessages[] = {
-    {1,
-     "\x1b"
-     "cThe clipboard is empty."},
-    {2,
-     "\x1b"
-     "cThe clipboard does not contain text."},
-    {5,
-     "\x1b"
-     "cNo area marked."},
-    {7,
-     "\x1b"
-     "cNothing to redo."},
-    {8,
-     "\x1b"
-     "cNothing to undo."},
+    {1, "\033cThe clipboard is empty."},
+    {2, "\033cThe clipboard does not contain text."},
+    {5, "\033cNo area marked."},
+    {7, "\033cNothing to redo."},
+    {8, "\033cNothing to undo."},
     {9, "There is not enough memory\nto keep the undo buffer.\n\nThe undobuffer is lost."},
     {11, "There is no bookmark installed!"},
     {12, "Your bookmark has unfortunately been lost."},
