@@ -101,6 +101,7 @@ struct Window::Impl {
     Application* application = nullptr;
     std::uint32_t identifier = 0;
     int width = 0;
+    int height = 0;
     bool openedBefore = false;
 
     std::unique_ptr<QSettings> settings() const {
@@ -181,6 +182,10 @@ std::uint32_t Window::identifier() const {
 
 void Window::setWidth(int width) {
     m_impl->width = width;
+}
+
+void Window::setHeight(int height) {
+    m_impl->height = height;
 }
 
 int Window::width() const {
@@ -273,8 +278,9 @@ void Window::open() {
             if (!d.frame->testAttribute(Qt::WA_Resized)) {
                 d.frame->adjustSize();
             }
-            if (d.width > 0) {
-                d.frame->resize(d.width, d.frame->height());
+            if (d.width > 0 || d.height > 0) {
+                d.frame->resize(d.width > 0 ? d.width : d.frame->width(),
+                                d.height > 0 ? d.height : d.frame->height());
             }
         }
     }

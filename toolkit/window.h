@@ -46,6 +46,8 @@ public:
     // Width in pixels when the window first opens (before anything is remembered).
     void setWidth(int width);
     int width() const;
+    // Height in pixels when the window first opens (before anything is remembered).
+    void setHeight(int height);
 
     Group& setRoot(std::unique_ptr<Group> root);
     Group* root() const;
