@@ -1,6 +1,7 @@
 // The window with pages of the demo world, written to PNG files for a person to look at.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/toolkit/toolkit_test_support.h"
@@ -12,6 +13,8 @@ class DemoWindowTest : public TimelineTest {
 protected:
     void SetUp() override {
         TimelineTest::SetUp();
+        // A UTF-8 desktop: every script and emoji shows as it is.
+        utf8 = std::make_unique<toolkit_test::ScopedEnvironment>("Charset", "UTF-8");
         if (!HasFatalFailure()) {
             useWorldFile(DEMO_WORLD);
             filled.settings.tweetsPerPage = 60;
@@ -27,7 +30,12 @@ protected:
         EXPECT_TRUE(view.renderToPng(toolkit_test::outputPath(name + "-view.png")));
     }
 
-    toolkit_test::ScopedEnvironment utf8{"Charset", "UTF-8"};
+    void TearDown() override {
+        TimelineTest::TearDown();
+        utf8.reset();
+    }
+
+    std::unique_ptr<toolkit_test::ScopedEnvironment> utf8;
 };
 
 TEST_F(DemoWindowTest, HomePageWithARetweetPhotosLinksAndMentions) {

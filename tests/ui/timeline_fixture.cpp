@@ -57,6 +57,11 @@ void TimelineTest::SetUp() {
     viewerRecord = workDir + "/viewer.record";
     browserRecord = workDir + "/browser.record";
     platform::setLinkProgram(std::string(RECORD_ARGUMENTS) + " " + browserRecord);
+    // The tweet views read their button images from "icons" in the working directory.
+    const fs::path icons = fs::path(QUILLON_SOURCE_DIR) / "icons";
+    if (fs::is_directory(icons)) {
+        fs::copy(icons, fs::path(workDir) / "icons");
+    }
     forgetDisplayLinks();
 
     app = std::make_unique<tk::Application>();
