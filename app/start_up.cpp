@@ -38,6 +38,7 @@ constexpr int kMainWindowWidth = 760;
 constexpr int kMainWindowHeight = 820;
 
 bool g_failNextApplication = false;
+MainWindowParts g_runningParts;
 
 void logMain(const char* message, int level) {
     debugLog(kLogName, message, "", level);
@@ -47,6 +48,7 @@ void logMain(const char* message, int level) {
 // shutdown ends, before the windows go.
 struct ShellScope {
     ~ShellScope() {
+        g_runningParts = {};
         setLogSink(nullptr);
         setProgressSink(nullptr);
         resetShell();
@@ -112,6 +114,10 @@ void connectStartAccount(const IconSettings& settings) {
 
 }  // namespace
 
+const MainWindowParts& runningMainWindow() {
+    return g_runningParts;
+}
+
 void failNextApplicationCreation() {
     g_failNextApplication = true;
 }
@@ -176,6 +182,7 @@ int runQuillon(int argc, const char* const* argv) {
     filledIn.statusLine = parts.statusLine;
     filledIn.gauge = parts.gauge;
     setShell(filledIn);
+    g_runningParts = parts;
     setInitialWindowTitle();
 
     logMain("Window created", 2);
@@ -198,6 +205,7 @@ int runQuillon(int argc, const char* const* argv) {
     setLogSink(nullptr);
     setProgressSink(nullptr);
     resetShell();
+    g_runningParts = {};
     application.reset();
     tour.reset();
     return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+struct MainWindowParts;
+
 // The program: start-up, the event loop and shutdown. Returns the exit code: 0 after Quit,
 // the close gadget or a failed application object; -1 when the toolkit, the program's icon
 // or the editor class is missing.
@@ -13,3 +15,6 @@ int runQuillon(int argc, const char* const* argv);
 // Used by tests: the next start-up fails to create its application object, as a missing
 // platform class makes it fail on the original system.
 void failNextApplicationCreation();
+
+// Used by tests: the parts of the main window while the program runs; all nullptr otherwise.
+const MainWindowParts& runningMainWindow();
