@@ -115,15 +115,19 @@ TEST_P(FailedFetchTest, KeepsTheOldPageAndTheNextLoadWorks) {
     fault.kind = GetParam().kind;
     fault.status = GetParam().status;
     fault.path = "/1.1/statuses/home_timeline.json";
-    // Enough for libcurl's retry of a connection closed under it.
-    fault.count = 2;
-    ASSERT_TRUE(sim().injectFault(fault));
-    ASSERT_FALSE(loadTimeLine(kNextPage));
-    ASSERT_TRUE(sim().clearFaults());
-    EXPECT_EQ(lampState(), tk::Lamp::State::Error);
-    EXPECT_NE(log.lastUserLine(), "Main:  ()");
-    EXPECT_EQ(tweetViews(), before);
-    EXPECT_EQ(shownText(*parts(*before.front()).text), firstText);
+    // A Next and a Home load, each failing.
+    for (const int direction : {kNextPage, kFirstPage}) {
+        SCOPED_TRACE(direction);
+        // Enough for libcurl's retry of a connection closed under it.
+        fault.count = 2;
+        ASSERT_TRUE(sim().injectFault(fault));
+        ASSERT_FALSE(loadTimeLine(direction));
+        ASSERT_TRUE(sim().clearFaults());
+        EXPECT_EQ(lampState(), tk::Lamp::State::Error);
+        EXPECT_NE(log.lastUserLine(), "Main:  ()");
+        EXPECT_EQ(tweetViews(), before);
+        EXPECT_EQ(shownText(*parts(*before.front()).text), firstText);
+    }
 
     EXPECT_TRUE(loadTimeLine(kFirstPage));
     EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
