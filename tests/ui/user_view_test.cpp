@@ -59,9 +59,8 @@ TEST_F(UserViewTest, ShowsThePictureCentredAboveTheProfile) {
     EXPECT_EQ(list->help(),
               "The nice multicolumn\ndraggable list\nwith char selection\npossibility :)");
     const std::pair<const char*, const char*> rows[] = {
-        {"User name", "Bob"},          {"Screen Name", "bob"},
-        {"Descpription", "About Bob"}, {"URL", nullptr},
-        {"Followers", "1234"},         {"Location", "Bergen"},
+        {"User name", "Bob"}, {"Screen Name", "bob"}, {"Descpription", "About Bob"},
+        {"URL", nullptr},     {"Followers", "1234"},  {"Location", "Bergen"},
         {"Friends", nullptr},
     };
     ASSERT_EQ(list->rowCount(), 7);
