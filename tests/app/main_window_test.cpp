@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,41 @@ TEST_F(MainWindow, SettingsItemOpensTheToolkitSettingsWindow) {
         choose(return_code::kQuit);
     });
     EXPECT_EQ(runSignedIn(), 0);
+}
+
+TEST_F(MainWindow, OpenUrlItemRunsTheLinkProgramWindowWhileTheMainWindowSleeps) {
+    bool mainAsleep = false;
+    std::vector<std::string> titles;
+    script([&] { choose(return_code::kLinkProgram); });
+    script([&] {
+        mainAsleep = window().asleep();
+        for (tk::Window* open : tk::openWindows()) {
+            titles.push_back(open->title());
+            if (open != &window()) {
+                open->requestClose();
+            }
+        }
+    });
+    script([&] {
+        EXPECT_FALSE(window().asleep());
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(runSignedIn(), 0);
+    EXPECT_TRUE(mainAsleep);
+    EXPECT_EQ(titles, (std::vector<std::string>{"ann, Quillon V 4.4.2", "Program for links"}));
+}
+
+TEST_F(MainWindow, PlaceAndSizeAreRememberedUnderQuil) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::string file = std::string(config) + "/Quillon/QUIL.ini";
+    std::filesystem::remove(file);
+    script([&] { choose(return_code::kQuit); });
+    EXPECT_EQ(runSignedIn(), 0);
+    std::ifstream saved(file);
+    std::stringstream contents;
+    contents << saved.rdbuf();
+    EXPECT_NE(contents.str().find("QUIL="), std::string::npos) << contents.str();
 }
 
 TEST_F(MainWindow, SwitchUserChangesNeitherLampNorStatusAndRetitles) {
