@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct PageSizeCase {
     const char* phrase;
     std::size_t views;
 };
+
+// Cases print by name: their padding bytes are not for printing.
+void PrintTo(const PageSizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PageSizeTest : public TimelineTest, public ::testing::WithParamInterface<PageSizeCase> {};
 
@@ -69,6 +75,10 @@ struct KindCase {
     const char* parameter;  // the phrase's parameter, or ""
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KindTest : public TimelineTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(KindTest, FetchesThePageOfTheKind) {
@@ -101,6 +111,10 @@ struct FaultCase {
     const char* kind;
     int status;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FailedFetchTest : public TimelineTest, public ::testing::WithParamInterface<FaultCase> {};
 
