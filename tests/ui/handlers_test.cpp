@@ -257,6 +257,22 @@ TEST_F(HandlersTest, APhotoThatCannotBeFetchedStillStartsTheViewer) {
     EXPECT_TRUE(fs::exists(takeRecord(viewerRecord, 0).at(0)));
 }
 
+TEST_F(HandlersTest, TheUserButtonPostsTheLoadInsteadOfLoading) {
+    ASSERT_TRUE(load(kTimelineHome));
+    const std::vector<tk::Group*> page = tweetViews();
+    sim().clearLog();
+    userButtonHook("longbob");
+    // The hook has returned; the page it belongs to is still there.
+    EXPECT_EQ(timelineKind(), kTimelineUser);
+    EXPECT_STREQ(searchPhrase(), "longbob");
+    EXPECT_TRUE(apiRequests().empty());
+    EXPECT_EQ(tweetViews(), page);
+
+    processInput();
+    EXPECT_EQ(lastApiRequest().value("screen_name"), "longbob");
+    EXPECT_NE(userView(), nullptr);
+}
+
 TEST_F(HandlersTest, InfoShowsTheTimelineOfTheNameHandedToTheView) {
     // A retweet's Info names the retweeter.
     const TweetParts retweet = homeView("Original by Bob", "Twenty By... retweeted Bob");
