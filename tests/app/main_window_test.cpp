@@ -67,10 +67,15 @@ TEST_F(MainWindow, ToolbarHoldsTheNineEntriesInOrderWithImagesLabelsAndHelp) {
             EXPECT_TRUE(bar.buttonShowsImage(e.id)) << e.label;
         }
         EXPECT_TRUE(window().renderToPng(testOutputPath("main_window_start.png")));
+        toolbar().clickButton(kHome);
+    });
+    script([&] {
+        EXPECT_TRUE(window().renderToPng(testOutputPath("main_window_home.png")));
         choose(return_code::kQuit);
     });
-    EXPECT_EQ(runSignedIn(), 0);
+    EXPECT_EQ(runSignedIn("TWEETS_PER_PAGE=4\n"), 0);
     EXPECT_TRUE(isPngFile(testOutputPath("main_window_start.png")));
+    EXPECT_TRUE(isPngFile(testOutputPath("main_window_home.png")));
 }
 
 TEST_F(MainWindow, WithoutAnIconsFolderTheButtonsKeepLabelAndAction) {

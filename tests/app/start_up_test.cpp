@@ -272,6 +272,35 @@ TEST_F(StartUp, AbsurdSettingsAndAServiceThatIsDownStillStart) {
     EXPECT_EQ(readAccounts(), accountLine("ann")) << "nothing stored is lost";
 }
 
+TEST_F(StartUp, ADamagedIconFileStartsWithWhatCanBeRead) {
+    // Binary bytes, a name without "=", CR LF line ends, and one setting that survives.
+    writeIcon(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17) +
+              "TWEETS_PER_PAGE\r\nACCOUNT=ann\r\n" + std::string(100000, 'x') +
+              "\nCACHE\n\xff\xfe=\x01\n");
+    writeAccounts(accountLine("ann"));
+    script([&] {
+        EXPECT_EQ(window().title(), "ann, Quillon V 4.4.2");
+        EXPECT_EQ(shellSettings().tweetsPerPage, 0) << "a name without a value reads as 0";
+        EXPECT_EQ(shellSettings().cacheDir, "");
+        EXPECT_EQ(shellSettings().theme, "default");
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(StartUp, PicturesThatCannotBeCachedLeaveThePageShown) {
+    writeIcon("ACCOUNT=ann\nTWEETS_PER_PAGE=3\nCACHE=/no/such/folder/\nTHEME=/no/such/theme\n");
+    writeAccounts(accountLine("ann"));
+    script([&] { toolbar().clickButton(toolbar_button::kHome); });
+    script([&] {
+        EXPECT_EQ(shell().contentGroup->childCount(), 3u);
+        EXPECT_EQ(lampState(), "ok");
+        EXPECT_TRUE(window().renderToPng(testOutputPath("main_window_without_cache.png")));
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(run(), 0);
+}
+
 TEST_F(StartUp, AStoreThatCannotBeReadStillStarts) {
     writeIcon("ACCOUNT=ann\n");
     std::filesystem::create_directory("keys.dat");
