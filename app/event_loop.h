@@ -10,5 +10,5 @@ class Window;
 // program for links, Add User and Switch User.
 void runEventLoop(tk::Application& application, tk::Window& mainWindow);
 
-// Acts on one return code; false when it ends the loop. Used by the loop and its tests.
+// Acts on one return code as the loop does; false when it ends the loop.
 bool handleReturnCode(tk::Application& application, tk::Window& mainWindow, int code);

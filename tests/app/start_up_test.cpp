@@ -261,6 +261,8 @@ TEST_F(StartUp, AbsurdSettingsAndAServiceThatIsDownStillStart) {
         EXPECT_EQ(shellSettings().tweetsPerPage, 0);
         EXPECT_EQ(shellSettings().cacheDir, "/no/such/folder/x");
         EXPECT_EQ(shellSettings().contentBackground, "/no/such/theme/content.jpg");
+        EXPECT_EQ(shellSettings().tweetBackground, "/no/such/theme/tweet.jpg");
+        EXPECT_EQ(runningMainWindow().timelineArea->background(), "/no/such/theme/content.jpg");
         choose(return_code::kAbout);
     });
     script([&] {
