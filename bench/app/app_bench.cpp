@@ -2,6 +2,7 @@
 // composer's change hook beside one bare export of the editor's text.
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,12 +32,17 @@ namespace {
 DemoService* g_service = nullptr;
 std::string g_workDir;
 
-// Seconds from starting `program` (in the working folder) to its "shown" line; the program's
-// own ending is not counted.
-double secondsToShown(const char* program, const char* argument = nullptr) {
+struct StartUpTimes {
+    double toShown = 0;     // seconds of wall time from start to the "shown" line
+    double cpuInChild = 0;  // seconds of processor time the child used in its whole life
+};
+
+// Starts `program` in the working folder and times it to its "shown" line; the program's own
+// ending counts only in its processor time, which a loaded machine does not inflate.
+StartUpTimes timeStartUp(const char* program, const char* argument = nullptr) {
     int out[2];
     if (pipe(out) != 0) {
-        return 0;
+        return {};
     }
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -51,6 +57,7 @@ double secondsToShown(const char* program, const char* argument = nullptr) {
         _exit(127);
     }
     close(out[1]);
+    StartUpTimes times;
     std::string received;
     char buffer[64];
     ssize_t got = 0;
@@ -61,18 +68,31 @@ double secondsToShown(const char* program, const char* argument = nullptr) {
     const auto shown = std::chrono::steady_clock::now();
     close(out[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    times.toShown = std::chrono::duration<double>(shown - start).count();
+    times.cpuInChild = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (received.find("shown\n") == std::string::npos) {
         std::fprintf(stderr, "%s did not show its window\n", program);
         std::exit(EXIT_FAILURE);
     }
-    return std::chrono::duration<double>(shown - start).count();
+    return times;
+}
+
+void timeStartUps(benchmark::State& state, const char* program, const char* argument = nullptr) {
+    double cpu = 0;
+    for (auto _ : state) {
+        const StartUpTimes times = timeStartUp(program, argument);
+        state.SetIterationTime(times.toShown);
+        cpu += times.cpuInChild;
+    }
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(cpu * 1000 / static_cast<double>(state.iterations()));
 }
 
 void BM_StartUp_QuillonConnected(benchmark::State& state) {
-    for (auto _ : state) {
-        state.SetIterationTime(secondsToShown(STARTUP_CHILD_QUILLON));
-    }
+    timeStartUps(state, STARTUP_CHILD_QUILLON);
 }
 BENCHMARK(BM_StartUp_QuillonConnected)
     ->UseManualTime()
@@ -80,18 +100,14 @@ BENCHMARK(BM_StartUp_QuillonConnected)
     ->Iterations(20);
 
 void BM_StartUp_PlainQtWindow(benchmark::State& state) {
-    for (auto _ : state) {
-        state.SetIterationTime(secondsToShown(STARTUP_CHILD_PLAIN_QT));
-    }
+    timeStartUps(state, STARTUP_CHILD_PLAIN_QT);
 }
 BENCHMARK(BM_StartUp_PlainQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same with one line of text in the window: the fonts are loaded, as any window with text
 // needs them.
 void BM_StartUp_PlainQtWindowWithLabel(benchmark::State& state) {
-    for (auto _ : state) {
-        state.SetIterationTime(secondsToShown(STARTUP_CHILD_PLAIN_QT, "label"));
-    }
+    timeStartUps(state, STARTUP_CHILD_PLAIN_QT, "label");
 }
 BENCHMARK(BM_StartUp_PlainQtWindowWithLabel)
     ->UseManualTime()
