@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QSettings>
+#include <QString>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -56,6 +58,10 @@ void TimelineTest::SetUp() {
     fs::create_directory(cacheDir);
     viewerRecord = workDir + "/viewer.record";
     browserRecord = workDir + "/browser.record";
+    // Settings of this test alone: test programs running side by side share the build
+    // tree's settings folder, and each points the browser at its own record.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(workDir + "/config"));
     platform::setLinkProgram(std::string(RECORD_ARGUMENTS) + " " + browserRecord);
     // The tweet views read their button images from "icons" in the working directory.
     const fs::path icons = fs::path(QUILLON_SOURCE_DIR) / "icons";
