@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,33 +55,48 @@ namespace {
 constexpr int kPageSize = 200;
 const std::string kDemoWorld = std::string(QUILLON_SOURCE_DIR) + "/sim/worlds/demo.json";
 
-// Milliseconds per phase, summed over the iterations of each benchmark.
+// Milliseconds per phase, wall clock and this process's processor time, summed over the
+// iterations of each benchmark. On a machine shared with other work the processor time shows
+// the program's own cost; the fetch's includes none of the service's.
 struct PhaseTimes {
     double total = 0;
+    double processor = 0;
     long count = 0;
     double mean() const { return count > 0 ? total / static_cast<double>(count) : 0; }
+    double processorMean() const { return count > 0 ? processor / static_cast<double>(count) : 0; }
 };
 std::map<std::string, PhaseTimes>& phases() {
     static std::map<std::string, PhaseTimes> all;
     return all;
 }
 
+double processorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 class Stopwatch {
 public:
-    Stopwatch() : m_start(std::chrono::steady_clock::now()) {}
+    Stopwatch() : m_start(std::chrono::steady_clock::now()), m_processor(processorMilliseconds()) {}
     double milliseconds() const {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
             .count();
     }
+    double processor() const { return processorMilliseconds() - m_processor; }
 
 private:
     std::chrono::steady_clock::time_point m_start;
+    double m_processor;
 };
 
-void record(benchmark::State& state, const std::string& phase, double milliseconds) {
+void record(benchmark::State& state, const std::string& phase, const Stopwatch& watch) {
+    const double milliseconds = watch.milliseconds();
+    const double processor = watch.processor();
     state.SetIterationTime(milliseconds / 1000.0);
     PhaseTimes& times = phases()[phase];
     times.total += milliseconds;
+    times.processor += processor;
     ++times.count;
 }
 
@@ -292,7 +308,7 @@ void BM_WholeHomeLoad(benchmark::State& state) {
         const Stopwatch watch;
         const bool loaded = loadTimeLine(kFirstPage);
         settle();
-        record(state, "whole load", watch.milliseconds());
+        record(state, "whole load", watch);
         if (!loaded) {
             state.SkipWithError("the load failed");
             return;
@@ -308,7 +324,7 @@ void BM_Fetch(benchmark::State& state) {
     for (auto _ : state) {
         const Stopwatch watch;
         const bool fetched = getHomeTimeLine(kPageSize, kFirstPage);
-        record(state, "fetch and parse", watch.milliseconds());
+        record(state, "fetch and parse", watch);
         if (!fetched) {
             state.SkipWithError("the fetch failed");
             return;
@@ -329,7 +345,7 @@ void BM_RenderTextsAndNames(benchmark::State& state) {
             addDisplayString(convertString(getUserName(i), true));
             addDisplayString(convertString(getUserScreename(i), true));
         }
-        record(state, "render", watch.milliseconds());
+        record(state, "render", watch);
         releaseDisplayStrings();
     }
 }
@@ -343,7 +359,7 @@ void BM_BuildViews(benchmark::State& state) {
     for (auto _ : state) {
         const Stopwatch watch;
         buildViews(content);
-        record(state, "build views", watch.milliseconds());
+        record(state, "build views", watch);
         content.endChange();
         settle();
     }
@@ -360,7 +376,7 @@ void BM_Layout(benchmark::State& state) {
         const Stopwatch watch;
         content.endChange();
         settle();
-        record(state, "layout", watch.milliseconds());
+        record(state, "layout", watch);
     }
 }
 BENCHMARK(BM_Layout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -374,7 +390,7 @@ void BM_PlainQtBuild(benchmark::State& state) {
         clearPlain(layout);
         const Stopwatch watch;
         buildPlainTweets(layout, stage().plainTweets, "icons");
-        record(state, "plain Qt build", watch.milliseconds());
+        record(state, "plain Qt build", watch);
         settle();
     }
     clearPlain(layout);
@@ -391,7 +407,7 @@ void BM_PlainQtLayout(benchmark::State& state) {
         buildPlainTweets(layout, stage().plainTweets, "icons");
         const Stopwatch watch;
         settle();
-        record(state, "plain Qt layout", watch.milliseconds());
+        record(state, "plain Qt layout", watch);
     }
     clearPlain(layout);
 }
@@ -423,21 +439,27 @@ void BM_ResidentAfterLoads(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentAfterLoads)->Unit(benchmark::kSecond)->Iterations(1);
 
+void printRatio(const char* clock, double (PhaseTimes::*mean)() const) {
+    auto& all = phases();
+    const double whole = (all["whole load"].*mean)();
+    const double yardstick = (all["fetch and parse"].*mean)() + (all["render"].*mean)() +
+                             (all["plain Qt build"].*mean)() + (all["plain Qt layout"].*mean)();
+    if (whole > 0 && yardstick > 0) {
+        std::printf(
+            "%s: whole load / (fetch and parse + render + plain Qt build + plain Qt "
+            "layout) = %.2f / %.2f = %.2f (target 1.30)\n",
+            clock, whole, yardstick, whole / yardstick);
+    }
+}
+
 void printSummary() {
-    const double whole = phases()["whole load"].mean();
-    const double yardstick = phases()["fetch and parse"].mean() + phases()["render"].mean() +
-                             phases()["plain Qt build"].mean() + phases()["plain Qt layout"].mean();
-    if (whole <= 0 || yardstick <= 0) {
-        return;
-    }
-    std::printf("\nPhases of one Home load of %d tweets (mean ms):\n", kPageSize);
+    std::printf("\nPhases of one Home load of %d tweets (mean ms, wall clock and processor):\n",
+                kPageSize);
     for (const auto& [name, times] : phases()) {
-        std::printf("  %-16s %8.2f\n", name.c_str(), times.mean());
+        std::printf("  %-16s %8.2f %8.2f\n", name.c_str(), times.mean(), times.processorMean());
     }
-    std::printf(
-        "whole load / (fetch and parse + render + plain Qt build + plain Qt layout)"
-        " = %.2f / %.2f = %.2f (target 1.30)\n",
-        whole, yardstick, whole / yardstick);
+    printRatio("wall clock", &PhaseTimes::mean);
+    printRatio("processor", &PhaseTimes::processorMean);
 }
 
 }  // namespace
