@@ -20,6 +20,8 @@ bool addToEntries(const char* title, const char* value, int row);
 // must be disposed of before the pool is released (clearTweets does both in that order).
 std::unique_ptr<tk::Group> createUserView();
 
-// The profile row as the list shows it (title, value); for tests and the view itself.
+// Row `row` of the profile table as the list shows it, or nullptr. The texts are constants or
+// texts of the display pool: valid until the next addToEntries of the row or the pool's
+// release. Used by tests.
 const char* userEntryTitle(int row);
 const char* userEntryValue(int row);
