@@ -153,6 +153,14 @@ void ProgramTest::script(std::function<void()> step) {
 }
 
 int ProgramTest::run(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{programName.c_str()};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    return runWith(static_cast<int>(argv.size()), argv.data());
+}
+
+int ProgramTest::runWith(int argc, const char* const* argv) {
     script([] {
         if (tk::Requester* open = tk::Requester::current()) {
             ADD_FAILURE() << "a requester is still open: " << open->body().contents();
@@ -163,11 +171,7 @@ int ProgramTest::run(const std::vector<std::string>& arguments) {
             application->pushReturnCode(return_code::kQuit);
         }
     });
-    std::vector<const char*> argv{programName.c_str()};
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    return runQuillon(static_cast<int>(argv.size()), argv.data());
+    return runQuillon(argc, argv);
 }
 
 int ProgramTest::runSignedIn(const std::string& extraIcon) {

@@ -59,6 +59,8 @@ protected:
     // Runs the program with these arguments after the program name; a last scripted action
     // quits (recording a failure) if the script leaves it running. Returns its exit code.
     int run(const std::vector<std::string>& arguments = {});
+    // The same with an argument vector of the caller's (argc 0: started from the desktop).
+    int runWith(int argc, const char* const* argv);
     // Runs the program with the stored account ann named by the icon (and `extraIcon`'s
     // lines). Returns the exit code.
     int runSignedIn(const std::string& extraIcon = "");

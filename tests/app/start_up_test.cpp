@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/start_up.h"
 #include "diag/debug_log.h"
 #include "platform/pens.h"
+#include "platform/program_icon.h"
 #include "tests/app/program_fixture.h"
 #include "toolkit/button.h"
 #include "toolkit/button_bar.h"
@@ -142,6 +144,38 @@ TEST_F(StartUp, WithoutAnAccountSettingTheFirstStoredAccountIsConnected) {
         EXPECT_EQ(has(linesOf(log), "Main: User tooltype not found, using first ()"),
                   c.logsMissingAccount);
     }
+}
+
+// The only test that uses the icon "Quillon", so that no other test process races for it.
+TEST_F(StartUp, DebuggerAndDesktopStartsReadTheIconQuillon) {
+    const std::string icon = platform::executableFolder() + "/Quillon.conf";
+    std::ofstream(icon) << "ACCOUNT=ann\n";
+    writeAccounts(accountLine("ann"));
+
+    ::testing::internal::CaptureStdout();
+    std::string title;
+    script([&] {
+        title = window().title();
+        choose(return_code::kQuit);
+    });
+    const char* debugger[] = {"/usr/bin/gdb", "debug"};
+    EXPECT_EQ(runWith(2, debugger), 0);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(title, "ann, Quillon V 4.4.2");
+    EXPECT_NE(log.find("Main: Application starts ()"), std::string::npos);
+
+    // From the desktop there are no arguments: none is examined, the log stays off.
+    setDebugEnabled(false);
+    ::testing::internal::CaptureStdout();
+    title.clear();
+    script([&] {
+        title = window().title();
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(runWith(0, nullptr), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(title, "ann, Quillon V 4.4.2");
+    std::filesystem::remove(icon);
 }
 
 TEST_F(StartUp, MissingIconEndsWithARequesterAndMinusOne) {
