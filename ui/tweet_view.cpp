@@ -135,7 +135,10 @@ void fillPhotoRow(tk::Group& row, std::uint32_t i) {
         addDisplayString(std::move(thumbnail));
         addDisplayString(std::move(address));
     }
-    row.addNew<tk::Spacer>().setFixedHeight(1);
+    // The spacer takes the free width, so that the photos stand at the left.
+    tk::Spacer& rest = row.addNew<tk::Spacer>();
+    rest.setFixedHeight(1);
+    rest.setWeight(1);
 }
 
 }  // namespace

@@ -193,6 +193,10 @@ TEST_F(TweetViewTest, PhotosStandSideBySideBeforeAOnePixelSpacer) {
     // The two sit in one row, left to right.
     processInput();
     EXPECT_LT(two.photos[0]->qwidget()->x(), two.photos[1]->qwidget()->x());
+    // The spacer after the photos takes the free width: they stand at the left.
+    const TweetParts one = loadedView("One photo only");
+    ASSERT_EQ(one.photos.size(), 1u);
+    EXPECT_LT(one.photos[0]->qwidget()->mapTo(one.frame->qwidget(), QPoint(0, 0)).x(), 20);
 
     const TweetParts none = loadedView("My own words");
     ASSERT_EQ(none.photoRow.size(), 1u);
