@@ -45,9 +45,12 @@ fuzz: deps
 		echo "== $$name ($(FUZZ_SECONDS) s)"; \
 		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$corpus $$seeds; done
 
-demo:
-	@echo "Quillon has nothing to show yet: the main window is not built." >&2
-	@exit 1
+# Optimised build of the program, run against the local service with its demo world (see
+# scripts/demo): a window with a display, else an offscreen tour that writes pictures.
+demo: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON
+	cmake --build $(BENCH_DIR) --target quillon -j $(JOBS)
+	./scripts/demo $(BENCH_DIR)
 
 format:
 	find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i

@@ -67,6 +67,7 @@ struct Window::Impl {
     Window* parent = nullptr;
     std::uint32_t identifier = 0;
     int width = 0;
+    int height = 0;
     bool openedBefore = false;
 
     std::unique_ptr<QSettings> settings() const {
@@ -160,6 +161,10 @@ std::uint32_t Window::identifier() const {
 
 void Window::setWidth(int width) {
     m_impl->width = width;
+}
+
+void Window::setHeight(int height) {
+    m_impl->height = height;
 }
 
 int Window::width() const {
@@ -267,8 +272,9 @@ void Window::open() {
             if (!d.frame->testAttribute(Qt::WA_Resized)) {
                 d.frame->adjustSize();
             }
-            if (d.width > 0) {
-                d.frame->resize(d.width, d.frame->height());
+            if (d.width > 0 || d.height > 0) {
+                d.frame->resize(d.width > 0 ? d.width : d.frame->width(),
+                                d.height > 0 ? d.height : d.frame->height());
             }
         }
     }

@@ -51,6 +51,8 @@ public:
     // Width in pixels when the window first opens (before anything is remembered).
     void setWidth(int width);
     int width() const;
+    // Height in pixels when the window first opens (before anything is remembered).
+    void setHeight(int height);
 
     // Makes this window a dialog of `parent`: the window system keeps it above the parent
     // (transient for it), and each time it opens it stands centred over the parent when that

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "toolkit/application.h"
+#include "toolkit/gauge.h"
 #include "toolkit/lamp.h"
 
 namespace {
@@ -28,6 +29,14 @@ const ShellSettings& shellSettings() {
 void setLamp(LampState state) {
     if (g_shell.lamp != nullptr)
         g_shell.lamp->setState(static_cast<tk::Lamp::State>(state));
+}
+
+void showProgress(std::uint32_t percent) {
+    if (g_shell.gauge != nullptr) {
+        // Far beyond the gauge's range it still shows full, without wrapping to negative.
+        constexpr std::uint32_t kMostShown = 1000000;
+        g_shell.gauge->setValue(static_cast<int>(percent < kMostShown ? percent : kMostShown));
+    }
 }
 
 void postDeferredAction(std::function<void()> action) {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace tk {
 class Application;
+class Editor;
 class EditorClass;
+class Gauge;
 class Group;
 class Lamp;
+class Text;
+class Window;
 }  // namespace tk
 
 // What the timeline presentation reads of the program shell. Start-up fills it in once and
@@ -21,8 +26,8 @@ enum class LampState { Ok = 1, Error = 3, Sending = 8, Receiving = 9 };
 struct ShellSettings {
     int tweetsPerPage = 2;
     std::string theme = "default";
-    std::string cacheDir = "t:";    // a plain prefix of every cached picture's file name
-    std::string viewerCommand;      // the picture viewer; empty for the desktop's own
+    std::string cacheDir = "t:";              // a plain prefix of every cached picture's file name
+    std::string viewerCommand = "Multiview";  // the picture viewer; "Multiview" is the desktop's
     std::string contentBackground;  // picture file behind the timeline area; empty for none
     std::string tweetBackground;    // picture file behind a tweet view; empty for the standard
 };
@@ -33,6 +38,11 @@ struct Shell {
     tk::Group* contentGroup = nullptr;  // the timeline area's content group
     tk::Lamp* lamp = nullptr;
     const tk::EditorClass* editorClass = nullptr;  // the composer's class; tweet texts use it too
+    tk::Window* mainWindow = nullptr;
+    tk::Editor* composer = nullptr;
+    tk::Text* statusLine = nullptr;  // nullptr until the application exists: messages then
+                                     // go to a requester
+    tk::Gauge* gauge = nullptr;
 };
 
 // The one shell of the process.
@@ -44,6 +54,10 @@ const ShellSettings& shellSettings();
 
 // Sets the status bar's lamp; nothing happens while there is none.
 void setLamp(LampState state);
+
+// The progress sink: sets the status bar's gauge to `percent` (shown full from 100 on);
+// nothing happens while there is none.
+void showProgress(std::uint32_t percent);
 
 // Runs `action` after the hook that posts it has returned and Qt has finished delivering the
 // event, before the next input. Actions that replace the views that triggered them are posted.

@@ -1,0 +1,49 @@
+#include "app/account_connection.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/version.h"
+#include "connection/account_functions.h"
+#include "diag/debug_log.h"
+#include "toolkit/window.h"
+#include "ui/shell.h"
+
+namespace {
+
+char g_windowTitle[kWindowTitleSize] = {};
+
+void showTitle() {
+    if (tk::Window* window = shell().mainWindow) {
+        window->setTitle(g_windowTitle);
+    }
+}
+
+}  // namespace
+
+bool connectAccount(const char* name) {
+    debugLog("Main", "Connecting to twitter...", "", 0);
+    setLamp(LampState::Receiving);
+    if (!selectUser(name)) {
+        setLamp(LampState::Error);
+        return false;
+    }
+    debugLog("Main", "", "", 0);
+    setLamp(LampState::Ok);
+    return true;
+}
+
+const char* updateWindowTitle() {
+    copyUserName(g_windowTitle, sizeof g_windowTitle);
+    const std::size_t used = std::strlen(g_windowTitle);
+    // snprintf cuts the version part so that the whole keeps its terminating zero.
+    std::snprintf(g_windowTitle + used, sizeof g_windowTitle - used, kAccountTitleFormat, kVersion);
+    showTitle();
+    return g_windowTitle;
+}
+
+const char* setInitialWindowTitle() {
+    std::snprintf(g_windowTitle, sizeof g_windowTitle, kWindowTitleFormat, kVersion);
+    showTitle();
+    return g_windowTitle;
+}

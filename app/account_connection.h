@@ -1,0 +1,16 @@
+#pragma once
+
+// Connecting an account from the user interface, and the window title that names it.
+
+// Selects and connects the account `name` ("" adds a new one), with "Connecting to
+// twitter..." on the status line and the lamp receiving meanwhile; the lamp ends ok (status
+// line cleared) or error (the selection's own message stays). Returns whether it connected.
+bool connectAccount(const char* name);
+
+// The main window's title: the account name, then ", Quillon V " and the version, within 1024
+// bytes. Returns the title set; it stays valid until the next call.
+const char* updateWindowTitle();
+
+// The title before any account: "Quillon V " and the version. Sets it and returns it, valid
+// until the next call of either function.
+const char* setInitialWindowTitle();

@@ -1,0 +1,61 @@
+#include "app/settings.h"
+
+#include <cstdlib>
+
+#include "diag/debug_log.h"
+#include "platform/program_icon.h"
+
+namespace {
+
+constexpr int kDefaultTweetsPerPage = 2;
+constexpr int kMostTweetsPerPage = 1000;
+constexpr const char* kDefaultTheme = "default";
+
+}  // namespace
+
+int tweetsPerPageFrom(const char* value) {
+    if (value == nullptr) {
+        return kDefaultTweetsPerPage;
+    }
+    // atoi itself is undefined beyond the range of int: strtol saturates, and the cap or the
+    // lowest int takes over from there.
+    const long number = std::strtol(value, nullptr, 10);
+    if (number > kMostTweetsPerPage) {
+        return kMostTweetsPerPage;
+    }
+    constexpr long kLowest = -2147483647L - 1;
+    return static_cast<int>(number < kLowest ? kLowest : number);
+}
+
+void setThemeBackgrounds(ShellSettings& settings) {
+    if (settings.theme == kDefaultTheme) {
+        settings.contentBackground.clear();
+        settings.tweetBackground.clear();
+        return;
+    }
+    settings.contentBackground = settings.theme + "/content.jpg";
+    settings.tweetBackground = settings.theme + "/tweet.jpg";
+}
+
+IconSettings readIconSettings(const platform::ProgramIcon& icon) {
+    IconSettings read;
+    debugLog("Main", "Checking for account data", "", 2);
+    if (const char* account = icon.toolType("ACCOUNT")) {
+        read.account = account;
+        read.accountGiven = true;
+    } else {
+        debugLog("Main", "User tooltype not found, using first", "", 1);
+    }
+    read.shell.tweetsPerPage = tweetsPerPageFrom(icon.toolType("TWEETS_PER_PAGE"));
+    if (const char* theme = icon.toolType("THEME")) {
+        read.shell.theme = theme;
+    }
+    if (const char* cache = icon.toolType("CACHE")) {
+        read.shell.cacheDir = cache;
+    }
+    if (const char* viewer = icon.toolType("VIEWER")) {
+        read.shell.viewerCommand = viewer;
+    }
+    setThemeBackgrounds(read.shell);
+    return read;
+}

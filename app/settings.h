@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "ui/shell.h"
+
+namespace platform {
+class ProgramIcon;
+}
+
+// The settings of the program's icon, read once at start-up.
+
+// "TWEETS_PER_PAGE": a decimal number read as atoi reads it (blanks and a sign first, up to
+// the first non-digit, 0 without digits), at most 1000; nothing is below the lowest number.
+// nullptr (absent) gives 2.
+int tweetsPerPageFrom(const char* value);
+
+// The pictures behind the timeline area and behind each tweet view: "content.jpg" and
+// "tweet.jpg" in the theme folder, or none for the theme "default" (compared exactly).
+void setThemeBackgrounds(ShellSettings& settings);
+
+struct IconSettings {
+    std::string account;  // empty: the first stored account
+    bool accountGiven = false;
+    ShellSettings shell;
+};
+
+// Reads "ACCOUNT", "TWEETS_PER_PAGE", "THEME", "CACHE" and "VIEWER" (absent ones keep their
+// defaults) and computes the backgrounds; logs the missing account as start-up does.
+IconSettings readIconSettings(const platform::ProgramIcon& icon);

@@ -1,0 +1,57 @@
+#include "bench/ui/local_service.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+extern char** environ;
+
+LocalService::LocalService(const std::string& worldFile) {
+    std::string program = std::string(QUILLON_SOURCE_DIR) + "/sim/run";
+    std::string worldOption = "--world";
+    std::string world = worldFile;
+    std::vector<char*> argv{program.data(), worldOption.data(), world.data(), nullptr};
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    const int failed =
+        posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (failed != 0) {
+        m_pid = -1;
+        close(pipeEnds[0]);
+        return;
+    }
+    // "ready port=<N> ca=<path>"
+    std::string line;
+    char byte = 0;
+    while (read(pipeEnds[0], &byte, 1) == 1 && byte != '\n') {
+        line.push_back(byte);
+    }
+    close(pipeEnds[0]);
+    const std::size_t port = line.find("port=");
+    const std::size_t ca = line.find(" ca=");
+    if (line.rfind("ready ", 0) != 0 || port == std::string::npos || ca == std::string::npos) {
+        return;
+    }
+    m_port = std::atoi(line.c_str() + port + 5);
+    m_caFile = line.substr(ca + 4);
+}
+
+LocalService::~LocalService() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+}

@@ -1,0 +1,253 @@
+#include "tests/app/program_fixture.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "api/deployment_settings.h"
+#include "app/main_window.h"
+#include "app/start_up.h"
+#include "connection/connection_state.h"
+#include "diag/debug_log.h"
+#include "diag/progress.h"
+#include "platform/program_icon.h"
+#include "toolkit/application.h"
+#include "toolkit/lamp.h"
+#include "toolkit/requester.h"
+#include "toolkit/text.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/window.h"
+#include "ui/shell.h"
+
+namespace {
+
+template <class T>
+T& part(T* pointer) {
+    if (pointer == nullptr) {
+        ADD_FAILURE() << "the program is not running";
+        std::abort();
+    }
+    return *pointer;
+}
+
+// Percent-decoding of a query value ('+' is a blank in a form).
+std::string decoded(const std::string& value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '%' && i + 2 < value.size()) {
+            out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += value[i] == '+' ? ' ' : value[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ScopedVariable::ScopedVariable(const char* name, const char* value) : m_name(name) {
+    if (const char* previous = std::getenv(name)) {
+        m_wasSet = true;
+        m_previous = previous;
+    }
+    if (value != nullptr) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedVariable::~ScopedVariable() {
+    if (m_wasSet) {
+        setenv(m_name.c_str(), m_previous.c_str(), 1);
+    } else {
+        unsetenv(m_name.c_str());
+    }
+}
+
+std::string testOutputPath(const std::string& name) {
+    const std::filesystem::path folder = TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+bool isPngFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    return file.gcount() == 8 && std::string(signature, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+void ProgramTest::SetUp() {
+    SimTest::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    DeploymentSettings settings;
+    settings.apiHost = sim().hostPort();
+    settings.webHost = sim().hostPort();
+    settings.consumerKey = sim().consumerKey();
+    settings.consumerSecret = sim().consumerSecret();
+    settings.caFile = sim().caFile();
+    setDeploymentSettings(settings);
+    resetConnectionState();
+    resetProgress();
+    setDebugEnabled(false);
+    unsetenv("Charset");
+
+    programName = "quillon-test-" + std::to_string(getpid());
+    iconPath = platform::executableFolder() + "/" + programName + ".conf";
+
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    m_previousDir = previous;
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-app-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    workDir = pattern;
+    ASSERT_EQ(chdir(workDir.c_str()), 0);
+}
+
+void ProgramTest::TearDown() {
+    tk::Toolkit::clearScheduledInput();
+    resetConnectionState();
+    setDebugEnabled(false);
+    unsetenv("Charset");
+    std::error_code ignored;
+    std::filesystem::remove(iconPath, ignored);
+    if (!m_previousDir.empty()) {
+        EXPECT_EQ(chdir(m_previousDir.c_str()), 0);
+    }
+    if (!workDir.empty()) {
+        std::filesystem::remove_all(workDir, ignored);
+    }
+}
+
+void ProgramTest::writeIcon(const std::string& lines) {
+    std::ofstream(iconPath, std::ios::binary) << lines;
+}
+
+void ProgramTest::writeAccounts(const std::string& contents) {
+    std::ofstream("keys.dat", std::ios::binary) << contents;
+}
+
+std::string ProgramTest::readAccounts() const {
+    std::ifstream file("keys.dat", std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+std::string ProgramTest::accountLine(const std::string& screenName) {
+    const SimAccount account = sim().account(screenName);
+    EXPECT_FALSE(account.token.empty()) << screenName;
+    return screenName + " " + account.token + " " + account.tokenSecret + "\n";
+}
+
+void ProgramTest::script(std::function<void()> step) {
+    tk::Toolkit::scheduleInput(std::move(step));
+}
+
+int ProgramTest::run(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{programName.c_str()};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    return runWith(static_cast<int>(argv.size()), argv.data());
+}
+
+int ProgramTest::runWith(int argc, const char* const* argv) {
+    script([] {
+        if (tk::Requester* open = tk::Requester::current()) {
+            ADD_FAILURE() << "a requester is still open: " << open->body().contents();
+            open->window().close();
+        }
+        if (tk::Application* application = shell().application) {
+            ADD_FAILURE() << "the script ended with the program still running";
+            application->pushReturnCode(return_code::kQuit);
+        }
+    });
+    return runQuillon(argc, argv);
+}
+
+int ProgramTest::runSignedIn(const std::string& extraIcon) {
+    writeIcon("ACCOUNT=ann\n" + extraIcon);
+    writeAccounts(accountLine("ann"));
+    return run();
+}
+
+tk::Window& ProgramTest::window() {
+    return part(runningMainWindow().window);
+}
+
+tk::Editor& ProgramTest::composer() {
+    return part(runningMainWindow().composer);
+}
+
+tk::ButtonBar& ProgramTest::toolbar() {
+    return part(runningMainWindow().toolbar);
+}
+
+tk::Lamp& ProgramTest::lamp() {
+    return part(runningMainWindow().lamp);
+}
+
+tk::Text& ProgramTest::statusLine() {
+    return part(runningMainWindow().statusLine);
+}
+
+tk::Gauge& ProgramTest::gauge() {
+    return part(runningMainWindow().gauge);
+}
+
+std::string ProgramTest::status() {
+    return statusLine().contents();
+}
+
+std::string ProgramTest::lampState() {
+    return lamp().stateName();
+}
+
+void ProgramTest::choose(int returnCode) {
+    EXPECT_TRUE(window().chooseMenuItem(returnCode)) << returnCode;
+}
+
+std::vector<std::string> ProgramTest::postedTexts() {
+    std::vector<std::string> texts;
+    const rapidjson::Document state = sim().worldState();
+    if (!state.IsObject() || !state.HasMember("posted")) {
+        ADD_FAILURE() << "no world state";
+        return texts;
+    }
+    for (const rapidjson::Value& tweet : state["posted"].GetArray()) {
+        if (tweet.HasMember("text") && tweet["text"].IsString()) {
+            texts.emplace_back(tweet["text"].GetString());
+        }
+    }
+    return texts;
+}
+
+std::string ProgramTest::lastQuery(const std::string& path, const std::string& name) {
+    std::string found = "(none)";
+    const rapidjson::Document log = sim().requestLog();
+    if (!log.IsArray()) {
+        return found;
+    }
+    for (const rapidjson::Value& entry : log.GetArray()) {
+        if (entry["path"].GetString() != path) {
+            continue;
+        }
+        std::istringstream pairs(entry["query"].IsString() ? entry["query"].GetString() : "");
+        for (std::string pair; std::getline(pairs, pair, '&');) {
+            const std::size_t equals = pair.find('=');
+            if (pair.substr(0, equals) == name) {
+                found = equals == std::string::npos ? "" : decoded(pair.substr(equals + 1));
+            }
+        }
+    }
+    return found;
+}

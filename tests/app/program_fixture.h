@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/sim_server.h"
+
+namespace tk {
+class ButtonBar;
+class Editor;
+class Gauge;
+class Lamp;
+class Text;
+class Window;
+}  // namespace tk
+
+// Sets an environment variable (unsets it for nullptr) and puts back what was there. The
+// toolkit tests' own helper comes with their main, which opens the toolkit; the program
+// opens it itself here.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string m_name;
+    bool m_wasSet = false;
+    std::string m_previous;
+};
+
+// Where a test leaves pictures for a person to look at.
+std::string testOutputPath(const std::string& name);
+bool isPngFile(const std::string& path);
+
+// The whole program run in-process, as a user starts it, against the local service: the
+// deployment settings point at the service, the program's icon file lies beside this test
+// executable under a name of this process's own, the working directory (where "keys.dat"
+// lives) is a fresh temporary one, and the user's input is scripted. The windows show on the
+// offscreen platform.
+class ProgramTest : public SimTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The icon file's lines ("NAME=value", one a line); run() without an icon file fails.
+    void writeIcon(const std::string& lines);
+    void writeAccounts(const std::string& contents);
+    std::string readAccounts() const;
+    // "name token secret\n" with the service's token pair of the screen name.
+    std::string accountLine(const std::string& screenName);
+
+    // The user's next action while the program runs; actions run one per input pass.
+    void script(std::function<void()> step);
+    // Runs the program with these arguments after the program name; a last scripted action
+    // quits (recording a failure) if the script leaves it running. Returns its exit code.
+    int run(const std::vector<std::string>& arguments = {});
+    // The same with an argument vector of the caller's (argc 0: started from the desktop).
+    int runWith(int argc, const char* const* argv);
+    // Runs the program with the stored account ann named by the icon (and `extraIcon`'s
+    // lines). Returns the exit code.
+    int runSignedIn(const std::string& extraIcon = "");
+
+    // The running program's main window and its parts.
+    static tk::Window& window();
+    static tk::Editor& composer();
+    static tk::ButtonBar& toolbar();
+    static tk::Lamp& lamp();
+    static tk::Text& statusLine();
+    static tk::Gauge& gauge();
+    static std::string status();
+    static std::string lampState();  // "ok", "error", "sending", "receiving"
+    // Chooses a menu item as the user would.
+    static void choose(int returnCode);
+    // Texts the service received as new tweets, in order.
+    std::vector<std::string> postedTexts();
+    // The query parameter `name` of the last API request to `path`, or "(none)".
+    std::string lastQuery(const std::string& path, const std::string& name);
+
+    std::string programName;
+    std::string iconPath;
+    std::string workDir;
+
+private:
+    std::string m_previousDir;
+};

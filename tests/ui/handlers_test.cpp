@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "connection/page_functions.h"
+#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/ui/timeline_fixture.h"
+#include "text/link_table.h"
+#include "ui/handlers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HandlersTest : public TimelineTest {
+protected:
+    void SetUp() override {
+        TimelineTest::SetUp();
+        if (!HasFatalFailure()) {
+            useWorldFile(VIEWS_WORLD);
+        }
+    }
+
+    TweetParts homeView(const std::string& text, const std::string& name = "") {
+        if (tweetViews().empty()) {
+            EXPECT_TRUE(load(kTimelineHome));
+        }
+        for (tk::Group* view : tweetViews()) {
+            const TweetParts p = parts(*view);
+            if (shownText(*p.text).find(text) != std::string::npos &&
+                (name.empty() || p.nameLine->contents() == name)) {
+                return p;
+            }
+        }
+        ADD_FAILURE() << "no view shows \"" << text << "\"";
+        return {};
+    }
+
+    bool follows(const std::string& follower, const std::string& followed) {
+        const rapidjson::Document state = sim().worldState();
+        for (const rapidjson::Value& pair : state["follows"].GetArray()) {
+            if (follower == pair[0].GetString() && followed == pair[1].GetString()) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The worked examples: a double-click, then the input pass in which posted actions run.
+TEST_F(HandlersTest, DoubleClickOnAnAtNameShowsThatUser) {
+    struct Case {
+        const char* line;
+        std::size_t position;
+        const char* name;  // nullptr: nothing happens
+        const char* sent;  // the name in the request
+    };
+    for (const Case& c : {
+             Case{"hello @bob how are you", 7, "bob", "bob"},
+             Case{"hello @bob how are you", 19, "bob", "bob"},
+             Case{"hello @bob how are you", 0, nullptr, nullptr},
+             Case{"hello @bob how are you", 6, nullptr, nullptr},
+             Case{"see @ann: great", 6, "ann:", "ann%3A"},
+             Case{"no names and no links here", 10, nullptr, nullptr},
+             Case{"@ alone", 1, "", nullptr},
+             Case{"end @frank", 99, "frank", "frank"},
+         }) {
+        SCOPED_TRACE(std::string(c.line) + " @ " + std::to_string(c.position));
+        setTimelineKind(kTimelineHome);
+        releaseSearchPhrase();
+        sim().clearLog();
+        TextDoubleClick(c.line, c.position);
+        processInput();
+        if (c.name == nullptr) {
+            EXPECT_EQ(timelineKind(), kTimelineHome);
+            EXPECT_TRUE(apiRequests().empty());
+            continue;
+        }
+        EXPECT_EQ(timelineKind(), kTimelineUser);
+        ASSERT_NE(searchPhrase(), nullptr);
+        EXPECT_STREQ(searchPhrase(), c.name);
+        if (c.sent == nullptr) {
+            continue;
+        }
+        const std::vector<ReceivedRequest> requests = apiRequests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.front().path, "/1.1/users/show.json");
+        EXPECT_EQ(requests.front().value("screen_name"), c.sent);
+    }
+}
+
+TEST_F(HandlersTest, DoubleClickInsideALinkOpensItAndNextToItTriesTheTextAfterIt) {
+    addDisplayLink("example.com/first", "https://t.example/first");
+    const std::string line =
+        "Links: \x01"
+        "example.com/first\x01 and @ann";
+    struct Case {
+        std::size_t position;
+        bool opens;
+    };
+    for (const Case& c :
+         {Case{8, true}, Case{15, true}, Case{24, true}, Case{26, false}, Case{7, false}}) {
+        SCOPED_TRACE(c.position);
+        setTimelineKind(kTimelineHome);
+        TextDoubleClick(line, c.position);
+        processInput();
+        const std::vector<std::string> opened = takeRecord(browserRecord, c.opens ? 10 : 0.5);
+        if (c.opens) {
+            EXPECT_EQ(opened, std::vector<std::string>{"https://t.example/first"});
+            EXPECT_EQ(log.lastUserLine(), "TextDoubleClick: Starting browser... ()");
+            EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+}
+
+TEST_F(HandlersTest, AnAddressIsHandedOnCutToTheHandlersLimit) {
+    const std::string address = "https://long.example/" + std::string(300, 'a');
+    addDisplayLink("long.example/aaa…", address);
+    TextDoubleClick("see \x01long.example/aaa…\x01 now", 6);
+    const std::vector<std::string> opened = takeRecord(browserRecord, 10);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], address.substr(0, 255 - 4));
+}
+
+TEST_F(HandlersTest, ALinkInTheWindowOpensInTheBrowser) {
+    const TweetParts p = homeView("Links:");
+    ASSERT_NE(p.text, nullptr);
+    ASSERT_TRUE(doubleClickText(*p.text, "example.net", 3));
+    const std::vector<std::string> opened = takeRecord(browserRecord, 10);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_STREQ(openLink("example.net/second", 18), opened[0].c_str());
+    EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+}
+
+TEST_F(HandlersTest, MixedScriptsBeforeALinkDoNotShiftIt) {
+    toolkit_test::ScopedEnvironment utf8("Charset", "UTF-8");
+    const TweetParts p = homeView("widt");
+    ASSERT_NE(p.text, nullptr);
+    EXPECT_NE(shownText(*p.text).find("Café"), std::string::npos);
+    ASSERT_TRUE(doubleClickText(*p.text, "example.org/unicode", 2));
+    const std::vector<std::string> opened = takeRecord(browserRecord, 10);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+
+    // And the mention after it names bob.
+    ASSERT_TRUE(doubleClickText(*parts(*viewShowing("widt")).text, "bob", 1));
+    EXPECT_EQ(timelineKind(), kTimelineUser);
+    EXPECT_STREQ(searchPhrase(), "bob");
+    ASSERT_NE(userView(), nullptr);
+}
+
+TEST_F(HandlersTest, RetweetTurnsTheLampToOkOrError) {
+    const TweetParts p = homeView("Three");
+    ASSERT_TRUE(clickButton(*p.buttons, kRetweetButton));
+    EXPECT_EQ(log.lastUserLine(), "Main: Retweet ok ()");
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+    EXPECT_EQ(lastApiRequest().path.rfind("/1.1/statuses/retweet/", 0), 0u);
+    // The view is not rebuilt: its button stays.
+    EXPECT_FALSE(p.buttons->buttonHidden(kRetweetButton));
+
+    // A second retweet of the same tweet is refused.
+    ASSERT_TRUE(clickButton(*p.buttons, kRetweetButton));
+
+    EXPECT_EQ(log.lastUserLine(), "Main: Retweet failed ()");
+    EXPECT_EQ(lampState(), tk::Lamp::State::Error);
+
+    SimFault fault;
+    fault.kind = "html";
+    fault.path = "/1.1/statuses/retweet/*";
+    ASSERT_TRUE(sim().injectFault(fault));
+    ASSERT_TRUE(clickButton(*homeView("Two photos").buttons, kRetweetButton));
+    EXPECT_EQ(log.lastUserLine(), "Main: Retweet failed ()");
+    EXPECT_EQ(lampState(), tk::Lamp::State::Error);
+    // The next action works.
+    ASSERT_TRUE(clickButton(*homeView("Two photos").buttons, kRetweetButton));
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+}
+
+TEST_F(HandlersTest, FollowAndUnfollowActOnTheAuthor) {
+    const TweetParts bob = homeView("Three");
+    ASSERT_TRUE(follows("ann", "bob"));
+    ASSERT_TRUE(clickButton(*bob.buttons, kUnfollowButton));
+    EXPECT_FALSE(follows("ann", "bob"));
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+    // The views keep the old state until the next load.
+    EXPECT_FALSE(bob.buttons->buttonHidden(kUnfollowButton));
+    EXPECT_TRUE(bob.buttons->buttonHidden(kFollowButton));
+
+    followHook("bob");
+    EXPECT_TRUE(follows("ann", "bob"));
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+
+    SimFault fault;
+    fault.kind = "status";
+    fault.status = 500;
+    fault.path = "/1.1/friendships/*";
+    ASSERT_TRUE(sim().injectFault(fault));
+    const std::string before = log.lastUserLine();
+    ASSERT_TRUE(clickButton(*bob.buttons, kUnfollowButton));
+    EXPECT_EQ(lampState(), tk::Lamp::State::Error);
+    EXPECT_TRUE(follows("ann", "bob"));
+    EXPECT_NE(log.lastUserLine(), before);
+
+    // The account's own Follow is greyed: pressing it does nothing.
+    sim().clearLog();
+    const TweetParts own = homeView("My own words");
+    clickButton(*own.buttons, kFollowButton);
+    EXPECT_TRUE(apiRequests().empty());
+}
+
+TEST_F(HandlersTest, APhotoIsDownloadedOnceAndHandedToTheViewerAsOneArgument) {
+    filled.settings.cacheDir = workDir + "/cache with 'quotes' & $HOME;/";
+    fs::create_directory(filled.settings.cacheDir);
+    setShell(filled);
+    const TweetParts p = homeView("Two photos here");
+    ASSERT_EQ(p.photos.size(), 2u);
+    sim().clearLog();
+
+    ASSERT_TRUE(clickPicture(*p.photos[1]));
+    const std::vector<std::string> shown = takeRecord(viewerRecord, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind(filled.settings.cacheDir, 0), 0u) << shown[0];
+    EXPECT_TRUE(fs::exists(shown[0]));
+    EXPECT_EQ(fs::path(shown[0]).filename().string(),
+              fs::path(p.photos[1]->file()).filename().string().substr(6));
+    EXPECT_EQ(pictureRequests().size(), 1u);
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+    EXPECT_EQ(log.lastUserLine(),
+              "Hooks: starting viewer (" + filled.settings.viewerCommand + " " + shown[0] + ")");
+    EXPECT_TRUE(log.showedUser("Hooks: Image loaded (" + shown[0] + ")"));
+
+    ASSERT_TRUE(clickPicture(*p.photos[1]));
+    EXPECT_EQ(takeRecord(viewerRecord, 0), shown);
+    EXPECT_EQ(pictureRequests().size(), 1u);
+}
+
+TEST_F(HandlersTest, APhotoThatCannotBeFetchedStillStartsTheViewer) {
+    const TweetParts p = homeView("Two photos here");
+    SimFault fault;
+    fault.kind = "status";
+    fault.status = 503;
+    fault.path = "/media/*";
+    ASSERT_TRUE(sim().injectFault(fault));
+    ASSERT_TRUE(clickPicture(*p.photos[0]));
+    const std::vector<std::string> shown = takeRecord(viewerRecord, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(fs::exists(shown[0]));
+    EXPECT_TRUE(log.showedUser("ApiClient::getImage: Error loading image (503)"));
+    EXPECT_TRUE(log.showedUser("Hooks: Image loaded (" + shown[0] + ")"));
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+    // The next press downloads it.
+    ASSERT_TRUE(clickPicture(*p.photos[0]));
+    EXPECT_TRUE(fs::exists(takeRecord(viewerRecord, 0).at(0)));
+}
+
+TEST_F(HandlersTest, TheUserButtonPostsTheLoadInsteadOfLoading) {
+    ASSERT_TRUE(load(kTimelineHome));
+    const std::vector<tk::Group*> page = tweetViews();
+    sim().clearLog();
+    userButtonHook("longbob");
+    // The hook has returned; the page it belongs to is still there.
+    EXPECT_EQ(timelineKind(), kTimelineUser);
+    EXPECT_STREQ(searchPhrase(), "longbob");
+    EXPECT_TRUE(apiRequests().empty());
+    EXPECT_EQ(tweetViews(), page);
+
+    processInput();
+    EXPECT_EQ(lastApiRequest().value("screen_name"), "longbob");
+    EXPECT_NE(userView(), nullptr);
+}
+
+TEST_F(HandlersTest, InfoShowsTheTimelineOfTheNameHandedToTheView) {
+    // A retweet's Info names the retweeter.
+    const TweetParts retweet = homeView("Original by Bob", "Twenty By... retweeted Bob");
+    ASSERT_NE(retweet.buttons, nullptr);
+    ASSERT_TRUE(clickButton(*retweet.buttons, kInfoButton));
+    EXPECT_EQ(timelineKind(), kTimelineUser);
+    EXPECT_STREQ(searchPhrase(), "rtwenty");
+    ASSERT_NE(userView(), nullptr);
+    EXPECT_EQ(static_cast<tk::Group*>(userView())->childCount(), 2u);
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+    EXPECT_EQ(log.lastUserLine(), "Main:  ()");
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What the buttons, photos and texts of the tweet views do. Each runs as the hook of its
+// control; the arguments are texts of the display pool, valid until the next load. The hooks
+// that lead to a load (showing a user) post it as a deferred action, because the load
+// destroys the view whose hook is running.
+
+// Retweets the tweet with this identifier; the lamp goes through sending to ok or error.
+void retweetHook(const char* tweetId);
+// Follows or unfollows the user; the lamp shows the result.
+void followHook(const char* screenName);
+void unfollowHook(const char* screenName);
+
+// Selects the user's timeline and posts its load.
+void userButtonHook(const char* screenName);
+// The posted load of the user's timeline (first page).
+void showUserHook();
+
+// Fetches the full-size photo at the address (once: then it is cached) and shows it in the
+// picture viewer, waiting until the viewer ends.
+void imagePressedHook(const char* photoAddress);
+
+// A double-click at byte `position` of a tweet text's `line`: opens the link there in the
+// web browser, or else shows the timeline of the "@" name it is in.
+void TextDoubleClick(const std::string& line, std::size_t position);

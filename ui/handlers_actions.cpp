@@ -1,0 +1,51 @@
+// The buttons of a tweet view: retweet, follow, unfollow, and showing the author.
+#include "connection/action_functions.h"
+#include "diag/debug_log.h"
+#include "ui/handlers.h"
+#include "ui/shell.h"
+#include "ui/timeline_view.h"
+
+namespace {
+
+constexpr const char* kLogName = "Main";
+
+const char* orEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+void retweetHook(const char* tweetId) {
+    debugLog(kLogName, "Retweet pressed", orEmpty(tweetId), 2);
+    setLamp(LampState::Sending);
+    if (retweet(orEmpty(tweetId))) {
+        debugLog(kLogName, "Retweet ok", "", 0);
+        setLamp(LampState::Ok);
+    } else {
+        debugLog(kLogName, "Retweet failed", "", 0);
+        setLamp(LampState::Error);
+    }
+}
+
+// Follow and unfollow leave the status line to the request, which reports a refusal itself.
+void followHook(const char* screenName) {
+    debugLog(kLogName, "User add pressed", orEmpty(screenName), 2);
+    setLamp(follow(orEmpty(screenName)) ? LampState::Ok : LampState::Error);
+}
+
+void unfollowHook(const char* screenName) {
+    debugLog(kLogName, "User remove pressed", orEmpty(screenName), 2);
+    setLamp(unfollow(orEmpty(screenName)) ? LampState::Ok : LampState::Error);
+}
+
+void userButtonHook(const char* screenName) {
+    debugLog(kLogName, "Userbutton pressed", orEmpty(screenName), 2);
+    setTimelineKind(kTimelineUser);
+    setSearchPhrase(orEmpty(screenName), -1);
+    postDeferredAction(showUserHook);
+}
+
+void showUserHook() {
+    debugLog(kLogName, "User will be now displayed", "", 2);
+    loadTimeLine(kFirstPage);
+}

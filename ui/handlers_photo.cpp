@@ -1,0 +1,32 @@
+// A photo under a tweet: the full-size photo in the picture viewer.
+#include <string>
+
+#include "diag/debug_log.h"
+#include "platform/commands.h"
+#include "ui/handlers.h"
+#include "ui/image_cache.h"
+#include "ui/shell.h"
+
+namespace {
+
+constexpr const char* kLogName = "Hooks";
+// The platform runs the desktop's picture viewer for the system's own viewer.
+constexpr const char* kSystemViewer = "Multiview";
+
+}  // namespace
+
+void imagePressedHook(const char* photoAddress) {
+    const char* address = photoAddress != nullptr ? photoAddress : "";
+    debugLog(kLogName, "Image pressed", address, 2);
+    setLamp(LampState::Sending);
+    const HeapText file = fetchFullSizeImage(address, shellSettings().cacheDir.c_str());
+    const char* fileName = file ? file.get() : "";
+    debugLog(kLogName, "Image loaded", fileName, 0);
+    setLamp(LampState::Ok);
+
+    const std::string& configured = shellSettings().viewerCommand;
+    const std::string viewer = configured.empty() ? kSystemViewer : configured;
+    debugLog(kLogName, "starting viewer", viewer + " " + fileName, 0);
+    // The file name goes to the viewer as one argument, never through a command interpreter.
+    platform::runCommand(viewer, fileName);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+namespace tk {
+class Group;
+}
+
+// The content of the timeline area: which timeline is shown, and the load that replaces the
+// content group's views with one page of it.
+
+// Which timeline the loads fetch.
+inline constexpr int kTimelineNone = 0;
+inline constexpr int kTimelineHome = 1;
+inline constexpr int kTimelineUser = 2;
+inline constexpr int kTimelineMentions = 3;
+inline constexpr int kTimelineTweetSearch = 4;
+inline constexpr int kTimelineUserSearch = 5;
+
+// Directions of a load, handed unchanged to the connection's page fetch.
+inline constexpr int kFirstPage = 2;
+inline constexpr int kNextPage = 1;       // older tweets
+inline constexpr int kPreviousPage = -1;  // newer tweets
+inline constexpr int kSamePage = 0;
+
+void setTimelineKind(int kind);
+int timelineKind();
+
+// Stores a copy of the first `length` bytes of `text` (length -1: up to its zero byte) as the
+// screen name or search text of the user and search timelines; nullptr clears it.
+void setSearchPhrase(const char* text, int length);
+// The stored phrase, or nullptr; valid until the next setSearchPhrase or releaseSearchPhrase.
+const char* searchPhrase();
+// Forgets the phrase; shutdown calls it.
+void releaseSearchPhrase();
+
+// Loads the page of the current kind in `direction` (a page direction of the connection layer)
+// into the content group, with status line, lamp and progress. True when at least one tweet
+// view was added. Must not run inside a hook of a view it replaces: such hooks post it.
+bool loadTimeLine(int direction);
+// The same load without lamp and status line handling.
+bool loadNativeTimeLine(int direction);
+
+// Removes and destroys every view of the content group, then releases the pool of display
+// texts that the views referred to.
+void clearTweets();
+
+// A new tweet view for tweet `index` of the current page; nothing when the page has no such
+// tweet. The texts it shows and hands to its hooks live in the display pool until the next
+// clearTweets, so the view must be disposed of before then (adding it to the content group
+// does that).
+std::unique_ptr<tk::Group> createTweetView(int index);
