@@ -23,7 +23,7 @@ test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cmake -S . -B $(VALGRIND_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_VALGRIND=ON -DQUILLON_BENCH=OFF
-	cmake --build $(VALGRIND_DIR) --target test_toolkit_lifetime -j $(JOBS)
+	cmake --build $(VALGRIND_DIR) --target test_toolkit_lifetime test_timeline -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
 	cd $(VALGRIND_DIR) && ctest --output-on-failure --timeout 900 -R UnderValgrind
 
