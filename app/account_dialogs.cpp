@@ -1,6 +1,7 @@
 #include "app/account_dialogs.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,9 @@ std::unique_ptr<tk::Window> buildPasswordDialog() {
     tk::Window* w = window.get();
     ok.setOnRelease([w] { w->close(); });
     password.setOnReturn([w] { w->close(); });
+    // Return elsewhere in the window (on the button itself, say) is OK as well; the two fields
+    // take their Return themselves, so the name field still only moves on.
+    window->setDefaultButton(&ok);
     window->setOnCloseRequest([w] { w->close(); });
     g_password = {w, &userName, &password, &ok};
     window->setOnDispose([] { g_password = {}; });
@@ -103,10 +107,18 @@ std::unique_ptr<tk::Window> buildPasswordDialog() {
 void createAccountDialogs(tk::Application& application) {
     application.adopt(buildSelectDialog());
     application.adopt(buildPasswordDialog());
+    setDialogsMainWindow(g_mainWindow);
 }
 
 void setDialogsMainWindow(tk::Window* mainWindow) {
     g_mainWindow = mainWindow;
+    // Dialogs of the main window: the window system keeps them above it, and they open
+    // centred over it.
+    for (tk::Window* dialog : {g_select.window, g_password.window}) {
+        if (dialog != nullptr) {
+            dialog->setParentWindow(mainWindow);
+        }
+    }
 }
 
 const UserSelectDialogParts& userSelectDialogParts() {

@@ -15,7 +15,9 @@ class Window;
 // Builds both dialog windows (closed) and gives them to `application`.
 void createAccountDialogs(tk::Application& application);
 
-// The window that sleeps while a dialog is open; nullptr for none.
+// The main window: the dialogs are its dialogs (kept above it, opened centred over it), and
+// it sleeps while one is open; nullptr for none. It must stay until it is replaced here or
+// the dialogs are disposed of.
 void setDialogsMainWindow(tk::Window* mainWindow);
 
 // The parts of the dialogs, for tests and for rendering them; all nullptr while the dialogs

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +52,29 @@ protected:
     const UserSelectDialogParts& select = userSelectDialogParts();
     const UserPwdDialogParts& password = userPwdDialogParts();
 };
+
+TEST_F(AccountDialogs, BothOpenCentredOverTheMainWindowAndStayAboveIt) {
+    main->qwidget()->setGeometry(60, 50, 760, 620);
+    const struct {
+        tk::Window* window;
+        std::function<void()> run;
+    } dialogs[] = {{select.window, [] { showUserList(nullptr, 0); }},
+                   {password.window, [] { runUserPwdDlg(); }}};
+    for (const auto& dialog : dialogs) {
+        script([&] {
+            const QWidget* shown = dialog.window->qwidget();
+            ASSERT_NE(shown->windowHandle(), nullptr);
+            EXPECT_EQ(shown->windowHandle()->transientParent(), main->qwidget()->windowHandle())
+                << dialog.window->title();
+            const QPoint offset =
+                shown->frameGeometry().center() - main->qwidget()->frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 2) << dialog.window->title();
+            dialog.window->requestClose();
+        });
+        toolkit_test::CloseGuard guard(*dialog.window);
+        dialog.run();
+    }
+}
 
 class UserSelection : public AccountDialogs {
 protected:
@@ -177,6 +205,19 @@ TEST_F(UserPassword, ReturnMovesFromNameToPasswordAndThenCloses) {
     EXPECT_FALSE(password.window->isOpen());
     EXPECT_STREQ(getDlgUserName(), "dave@example.com");
     EXPECT_STREQ(getDlgPassword(), "p\xe4ss w\xf6rd") << "in the system character set";
+}
+
+TEST_F(UserPassword, ReturnOnTheButtonIsOK) {
+    prepareUserPwdDlg("carol");
+    script([&] {
+        password.password->type("secret");
+        password.window->setActiveObject(password.ok);
+        QTest::keyClick(password.window->qwidget()->windowHandle(), Qt::Key_Return);
+    });
+    toolkit_test::CloseGuard guard(*password.window);
+    runUserPwdDlg();
+    EXPECT_FALSE(password.window->isOpen());
+    EXPECT_STREQ(getDlgPassword(), "secret");
 }
 
 TEST_F(UserPassword, FieldsKeepTheirContentsBetweenUses) {
