@@ -135,10 +135,9 @@ void fillPhotoRow(tk::Group& row, std::uint32_t i) {
         addDisplayString(std::move(thumbnail));
         addDisplayString(std::move(address));
     }
-    // The spacer takes the free width, so that the photos stand at the left.
-    tk::Spacer& rest = row.addNew<tk::Spacer>();
-    rest.setFixedHeight(1);
-    rest.setWeight(1);
+    // The photos keep their size; the spacer takes the rest of the width, so they stand at
+    // the left.
+    row.addNew<tk::Spacer>().setFixedHeight(1);
 }
 
 }  // namespace

@@ -56,11 +56,12 @@ std::unique_ptr<tk::TwoColumnList> makeProfileList() {
 }
 
 std::unique_ptr<tk::Group> makeCentredPicture(const char* file) {
-    // Two spacers sharing the free width equally keep the picture in the middle.
+    // The picture keeps its size; the two spacers share the free width and keep it in the
+    // middle.
     auto row = std::make_unique<tk::Group>(tk::Orientation::Horizontal);
-    row->addNew<tk::Spacer>().setWeight(1);
+    row->addNew<tk::Spacer>();
     row->add(std::make_unique<tk::Picture>(file));
-    row->addNew<tk::Spacer>().setWeight(1);
+    row->addNew<tk::Spacer>();
     return row;
 }
 
