@@ -21,7 +21,10 @@ ScrollArea::ScrollArea()
     Impl& d = *m_impl;
     d.area = static_cast<QScrollArea*>(qwidget());
     d.area->setWidgetResizable(true);
-    d.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The content follows the width of the area; a horizontal scroll bar comes only when the
+    // area is narrower than the content's least width (a row of photos at their own size), so
+    // that nothing is cut off out of reach.
+    d.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     d.content = std::make_unique<Group>(Orientation::Vertical);
     // The members keep the height they need, at the top; the space below stays empty.
     d.content->qwidget()->layout()->setAlignment(Qt::AlignTop);

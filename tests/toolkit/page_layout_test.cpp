@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPalette>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWidget>
@@ -233,6 +234,24 @@ TEST_F(PageLayout, TallPageOnADarkDesktopShowsTheWholeListPhotosLeftAndReadableT
     ASSERT_TRUE(page.renderToPng(path));
     EXPECT_TRUE(toolkit_test::isPngFile(path));
     EXPECT_TRUE(window->renderToPng(toolkit_test::outputPath("tall_page_dark_window.png")));
+}
+
+// Photos keep their size even when their row is wider than the window: the area then scrolls
+// sideways as well, so that no photo is cut off out of reach. A page that fits does not.
+TEST_F(PageLayout, RowOfPhotosWiderThanTheWindowCanBeScrolledTo) {
+    addTweetView(area->content(), 1);
+    show();
+    const auto* scroll = static_cast<const QScrollArea*>(area->qwidget());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "the page fits";
+
+    addTweetView(area->content(), 7);
+    show();
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    tk::Widget& last = *photoRows.back()->children().at(6);
+    EXPECT_EQ(last.qwidget()->size(), QSize(80, 50));
+    area->scrollTo(last);
+    const QRect shown(last.qwidget()->mapTo(scroll->viewport(), QPoint(0, 0)), QSize(80, 50));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "reached by scrolling";
 }
 
 TEST_F(PageLayout, ListOnAShortPageIsNotStretched) {
