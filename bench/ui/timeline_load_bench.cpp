@@ -53,6 +53,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPageSize = 200;
+// The tweets of the page as the service sends it: it takes deleted tweets and those the
+// account may not see out of the 200 it cut, so the page can be shorter.
+int g_shownTweets = 0;
 const std::string kDemoWorld = std::string(QUILLON_SOURCE_DIR) + "/sim/worlds/demo.json";
 
 // Milliseconds per phase, wall clock and this process's processor time, summed over the
@@ -203,7 +206,7 @@ void buildWindows(Stage& stage) {
 // The texts and files of the page as the plain build takes them, prepared beforehand.
 void preparePlainTweets(Stage& stage) {
     const std::string cacheDir = stage.workDir + "/cache/";
-    for (int index = 0; index < kPageSize; ++index) {
+    for (int index = 0; index < g_shownTweets; ++index) {
         const auto i = static_cast<std::uint32_t>(index);
         PlainTweet tweet;
         tweet.date = getTweetDate(i) != nullptr ? getTweetDate(i) : "";
@@ -264,7 +267,8 @@ Stage& stage() {
         buildWindows(s);
         // The first load fills the picture cache.
         setTimelineKind(kTimelineHome);
-        if (!loadTimeLine(kFirstPage) || s.content->childCount() != kPageSize) {
+        g_shownTweets = loadTimeLine(kFirstPage) ? static_cast<int>(s.content->childCount()) : 0;
+        if (g_shownTweets == 0) {
             s.error = "the first Home load did not show the page";
             return s;
         }
@@ -287,7 +291,7 @@ bool ready(benchmark::State& state) {
 void buildViews(tk::Group& content) {
     content.beginChange();
     clearTweets();
-    for (int i = 0; i < kPageSize; ++i) {
+    for (int i = 0; i < g_shownTweets; ++i) {
         content.add(createTweetView(i));
     }
 }
@@ -339,7 +343,7 @@ void BM_RenderTextsAndNames(benchmark::State& state) {
     }
     for (auto _ : state) {
         const Stopwatch watch;
-        for (int index = 0; index < kPageSize; ++index) {
+        for (int index = 0; index < g_shownTweets; ++index) {
             const auto i = static_cast<std::uint32_t>(index);
             benchmark::DoNotOptimize(getReplacedTweet(i));
             addDisplayString(convertString(getUserName(i), true));
@@ -453,8 +457,10 @@ void printRatio(const char* clock, double (PhaseTimes::*mean)() const) {
 }
 
 void printSummary() {
-    std::printf("\nPhases of one Home load of %d tweets (mean ms, wall clock and processor):\n",
-                kPageSize);
+    std::printf(
+        "\nPhases of one Home load of %d tweets, %d asked for (mean ms, wall clock and "
+        "processor):\n",
+        g_shownTweets, kPageSize);
     for (const auto& [name, times] : phases()) {
         std::printf("  %-16s %8.2f %8.2f\n", name.c_str(), times.mean(), times.processorMean());
     }
