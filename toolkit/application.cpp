@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVariant>
 
 #include <deque>
 
@@ -18,6 +19,17 @@ namespace {
 
 const QString kStyleKey = QStringLiteral("look/style");
 const QString kFontKey = QStringLiteral("look/font");
+
+// Writes `value` under `key` unless the store holds that text already: an unchanged look
+// leaves the file alone, so that start-up does not rewrite it (lock file, temporary file and
+// disk syncs) each time.
+void rememberText(QSettings& store, const QString& key, const std::string& value) {
+    const QString text = QString::fromStdString(value);
+    const QVariant stored = store.value(key);
+    if (stored.typeId() != QMetaType::QString || stored.toString() != text) {
+        store.setValue(key, text);
+    }
+}
 
 }  // namespace
 
@@ -35,6 +47,12 @@ struct Application::Impl {
     std::unique_ptr<SettingsWindow> settingsWindow;
     QFont initialFont;
     QString initialStyle;
+
+    void useLook(std::string_view wantedStyle, std::string_view wantedFont);
+    void rememberLook(QSettings& store) const {
+        rememberText(store, kStyleKey, styleName);
+        rememberText(store, kFontKey, fontDescription);
+    }
 };
 
 Application::Application() : m_impl(std::make_unique<Impl>()) {
@@ -93,9 +111,11 @@ std::string Application::copyright() const {
 
 void Application::setBaseName(std::string_view baseName) {
     m_impl->baseName = baseName;
+    // One store for reading the look and for remembering it as applied.
     if (auto store = detail::openSettings(m_impl->title, m_impl->baseName)) {
-        applyLook(store->value(kStyleKey).toString().toStdString(),
-                  store->value(kFontKey).toString().toStdString());
+        m_impl->useLook(store->value(kStyleKey).toString().toStdString(),
+                        store->value(kFontKey).toString().toStdString());
+        m_impl->rememberLook(*store);
     }
 }
 
@@ -163,25 +183,28 @@ std::string Application::fontDescription() const {
 }
 
 void Application::applyLook(std::string_view styleName, std::string_view fontDescription) {
-    const QString style = QString::fromUtf8(styleName.data(), styleName.size());
+    m_impl->useLook(styleName, fontDescription);
+    if (auto store = detail::openSettings(m_impl->title, m_impl->baseName)) {
+        m_impl->rememberLook(*store);
+    }
+}
+
+void Application::Impl::useLook(std::string_view wantedStyle, std::string_view wantedFont) {
+    const QString style = QString::fromUtf8(wantedStyle.data(), wantedStyle.size());
     const bool known = QStyleFactory::keys().contains(style, Qt::CaseInsensitive);
-    m_impl->styleName = known ? std::string(styleName) : std::string();
-    const QString wanted = known ? style : m_impl->initialStyle;
+    styleName = known ? std::string(wantedStyle) : std::string();
+    const QString wanted = known ? style : initialStyle;
     if (QApplication::style()->name().compare(wanted, Qt::CaseInsensitive) != 0) {
         QApplication::setStyle(QStyleFactory::create(wanted));
     }
-    QFont font = m_impl->initialFont;
-    const QString description = QString::fromUtf8(fontDescription.data(), fontDescription.size());
+    QFont font = initialFont;
+    const QString description = QString::fromUtf8(wantedFont.data(), wantedFont.size());
     if (!description.isEmpty() && font.fromString(description)) {
-        m_impl->fontDescription = fontDescription;
+        fontDescription = wantedFont;
     } else {
-        m_impl->fontDescription.clear();
+        fontDescription.clear();
     }
     QApplication::setFont(font);
-    if (auto store = detail::openSettings(m_impl->title, m_impl->baseName)) {
-        store->setValue(kStyleKey, QString::fromStdString(m_impl->styleName));
-        store->setValue(kFontKey, QString::fromStdString(m_impl->fontDescription));
-    }
 }
 
 }  // namespace tk

@@ -1,5 +1,7 @@
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -133,6 +135,41 @@ TEST(SettingsWindow, SavedLookIsAppliedAndRemembered) {
     ASSERT_TRUE(again.settingsWindow().cancel());
     EXPECT_NE(again.fontDescription().find("DejaVu Sans,13"), std::string::npos);
     again.applyLook("", "");
+}
+
+// The settings file is replaced through a temporary file whenever it is written, so an
+// unchanged inode shows that a start-up with the remembered look left the file alone.
+TEST(SettingsWindow, AnUnchangedLookIsNotWrittenAgain) {
+    forgetSettings("QuietLookTest");
+    const std::filesystem::path file =
+        std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuietLookTest" / "QUIL.ini";
+    const auto inodeOf = [&file] {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    {
+        tk::Application first;
+        first.setTitle("QuietLookTest");
+        first.setBaseName("QUIL");
+    }
+    const ino_t written = inodeOf();
+    ASSERT_NE(written, ino_t{0}) << "the first start-up remembers the look";
+    {
+        tk::Application again;
+        again.setTitle("QuietLookTest");
+        again.setBaseName("QUIL");
+        EXPECT_EQ(inodeOf(), written);
+        again.applyLook("", "");
+        EXPECT_EQ(inodeOf(), written);
+        again.applyLook("Fusion", "DejaVu Sans,13,-1,5,400,0,0,0,0,0,0,0,0,0,0,1");
+        EXPECT_NE(inodeOf(), written) << "a changed look is remembered";
+        again.applyLook("", "");
+    }
+    tk::Application last;
+    last.setTitle("QuietLookTest");
+    last.setBaseName("QUIL");
+    EXPECT_EQ(last.styleName(), "");
+    EXPECT_EQ(last.fontDescription(), "");
 }
 
 }  // namespace
