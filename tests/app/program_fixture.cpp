@@ -50,39 +50,6 @@ std::string decoded(const std::string& value) {
 
 }  // namespace
 
-ScopedVariable::ScopedVariable(const char* name, const char* value) : m_name(name) {
-    if (const char* previous = std::getenv(name)) {
-        m_wasSet = true;
-        m_previous = previous;
-    }
-    if (value != nullptr) {
-        setenv(name, value, 1);
-    } else {
-        unsetenv(name);
-    }
-}
-
-ScopedVariable::~ScopedVariable() {
-    if (m_wasSet) {
-        setenv(m_name.c_str(), m_previous.c_str(), 1);
-    } else {
-        unsetenv(m_name.c_str());
-    }
-}
-
-std::string testOutputPath(const std::string& name) {
-    const std::filesystem::path folder = TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
-
-bool isPngFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char signature[8] = {};
-    file.read(signature, sizeof signature);
-    return file.gcount() == 8 && std::string(signature, 8) == "\x89PNG\r\n\x1a\n";
-}
-
 void ProgramTest::SetUp() {
     SimTest::SetUp();
     if (HasFatalFailure()) {
@@ -98,7 +65,7 @@ void ProgramTest::SetUp() {
     resetConnectionState();
     resetProgress();
     setDebugEnabled(false);
-    unsetenv("Charset");
+    m_charset = std::make_unique<ScopedEnvironmentVariable>("Charset", nullptr);
 
     programName = "quillon-test-" + std::to_string(getpid());
     iconPath = platform::executableFolder() + "/" + programName + ".conf";
@@ -106,9 +73,9 @@ void ProgramTest::SetUp() {
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     m_previousDir = previous;
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    workDir = pattern;
+    m_workDir = std::make_unique<ScopedTempDir>("quillon-app");
+    workDir = m_workDir->path();
+    ASSERT_FALSE(workDir.empty());
     ASSERT_EQ(chdir(workDir.c_str()), 0);
 }
 
@@ -116,15 +83,13 @@ void ProgramTest::TearDown() {
     tk::Toolkit::clearScheduledInput();
     resetConnectionState();
     setDebugEnabled(false);
-    unsetenv("Charset");
+    m_charset.reset();  // start-up sets it from the locale
     std::error_code ignored;
     std::filesystem::remove(iconPath, ignored);
     if (!m_previousDir.empty()) {
         EXPECT_EQ(chdir(m_previousDir.c_str()), 0);
     }
-    if (!workDir.empty()) {
-        std::filesystem::remove_all(workDir, ignored);
-    }
+    m_workDir.reset();
 }
 
 void ProgramTest::writeIcon(const std::string& lines) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "connection/page_functions.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/ui/timeline_fixture.h"
 #include "text/link_table.h"
 #include "ui/handlers.h"
@@ -137,7 +137,7 @@ TEST_F(HandlersTest, ALinkInTheWindowOpensInTheBrowser) {
 }
 
 TEST_F(HandlersTest, MixedScriptsBeforeALinkDoNotShiftIt) {
-    toolkit_test::ScopedEnvironment utf8("Charset", "UTF-8");
+    ScopedEnvironmentVariable utf8("Charset", "UTF-8");
     const TweetParts p = homeView("widt");
     ASSERT_NE(p.text, nullptr);
     EXPECT_NE(shownText(*p.text).find("Café"), std::string::npos);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "connection/page_functions.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/ui/timeline_fixture.h"
 #include "toolkit/spacer.h"
 #include "ui/tweet_view_name.h"
@@ -48,7 +48,7 @@ TEST_F(TweetViewTest, NameLinesNameTheAuthorOrBothPeopleOfARetweet) {
         const char* nameLine;
         const char* text;  // the view to look at
     };
-    toolkit_test::ScopedEnvironment utf8("Charset", "UTF-8");
+    ScopedEnvironmentVariable utf8("Charset", "UTF-8");
     ASSERT_TRUE(load(kTimelineHome));
     int retweetsOfBob = 0;
     for (tk::Group* view : tweetViews()) {
@@ -88,7 +88,7 @@ TEST_F(TweetViewTest, CutKeepsShortTextsAndEndsLongOnesWithDots) {
         std::size_t limit;
         const char* cut;
     };
-    toolkit_test::ScopedEnvironment utf8("Charset", "UTF-8");
+    ScopedEnvironmentVariable utf8("Charset", "UTF-8");
     for (const Case& c : {
              Case{"Thirteen Byte", 13, "Thirteen Byte"},
              Case{"Fourteen Bytes", 13, "Fourteen ..."},
@@ -102,7 +102,7 @@ TEST_F(TweetViewTest, CutKeepsShortTextsAndEndsLongOnesWithDots) {
         EXPECT_EQ(cutToLength(c.text, c.limit), c.cut) << c.text;
     }
     // In a one-byte character set every byte is a character.
-    toolkit_test::ScopedEnvironment latin1("Charset", "ISO-8859-1");
+    ScopedEnvironmentVariable latin1("Charset", "ISO-8859-1");
     EXPECT_EQ(cutToLength("Ann \xd8\x64\x65g\xe5rd Bergen", 13), "Ann \xd8\x64\x65g\xe5...");
 }
 
