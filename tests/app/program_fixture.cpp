@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "api/deployment_settings.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "connection/connection_state.h"
@@ -55,13 +54,7 @@ void ProgramTest::SetUp() {
     if (HasFatalFailure()) {
         return;
     }
-    DeploymentSettings settings;
-    settings.apiHost = sim().hostPort();
-    settings.webHost = sim().hostPort();
-    settings.consumerKey = sim().consumerKey();
-    settings.consumerSecret = sim().consumerSecret();
-    settings.caFile = sim().caFile();
-    setDeploymentSettings(settings);
+    useSim(sim());
     resetConnectionState();
     resetProgress();
     setDebugEnabled(false);

@@ -10,6 +10,7 @@
 #include "tests/support/png_check.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scoped_temp_dir.h"
+#include "tests/support/sim_client.h"
 #include "tests/support/sim_server.h"
 #include "tests/toolkit/toolkit_test_support.h"
 
