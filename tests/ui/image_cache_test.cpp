@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "connection/page_direction.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "tests/connection/connection_fixture.h"
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(ImageCacheTest, PictureIsDownloadedOnceAndThenServedFromTheCache) {
-    ASSERT_TRUE(getUserTimeLine("bob", 5, 2));
+    ASSERT_TRUE(getUserTimeLine("bob", 5, kFirstPage));
     const std::string address = text(getUserImageURL(0));
     ASSERT_NE(address.find("_normal."), std::string::npos) << address;
     sim().clearLog();
@@ -66,7 +67,7 @@ TEST_F(ImageCacheTest, PictureIsDownloadedOnceAndThenServedFromTheCache) {
 }
 
 TEST_F(ImageCacheTest, PhotoThumbnailAndFullPhotoLeaveTwoFiles) {
-    ASSERT_TRUE(getUserTimeLine("bob", 40, 2));
+    ASSERT_TRUE(getUserTimeLine("bob", 40, kFirstPage));
     const int sunset = tweetStartingWith("Sunset over the fjord");
     ASSERT_GE(sunset, 0);
     const auto i = static_cast<std::uint32_t>(sunset);
@@ -97,7 +98,7 @@ TEST_F(ImageCacheTest, PhotoThumbnailAndFullPhotoLeaveTwoFiles) {
 }
 
 TEST_F(ImageCacheTest, TweetWithoutPhotosMakesNoRequest) {
-    ASSERT_TRUE(getHomeTimeLine(5, 2));
+    ASSERT_TRUE(getHomeTimeLine(5, kFirstPage));
     sim().clearLog();
     for (std::uint32_t i = 0; i < 6; ++i) {
         HeapText thumbnail;
