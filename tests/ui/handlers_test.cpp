@@ -23,21 +23,6 @@ protected:
         }
     }
 
-    TweetParts homeView(const std::string& text, const std::string& name = "") {
-        if (tweetViews().empty()) {
-            EXPECT_TRUE(load(kTimelineHome));
-        }
-        for (tk::Group* view : tweetViews()) {
-            const TweetParts p = parts(*view);
-            if (shownText(*p.text).find(text) != std::string::npos &&
-                (name.empty() || p.nameLine->contents() == name)) {
-                return p;
-            }
-        }
-        ADD_FAILURE() << "no view shows \"" << text << "\"";
-        return {};
-    }
-
     bool follows(const std::string& follower, const std::string& followed) {
         const rapidjson::Document state = sim().worldState();
         for (const rapidjson::Value& pair : state["follows"].GetArray()) {

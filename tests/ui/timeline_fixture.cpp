@@ -198,6 +198,21 @@ std::string TimelineTest::shownText(const tk::Editor& editor) {
     return shown;
 }
 
+TweetParts TimelineTest::homeView(const std::string& text, const std::string& name) {
+    if (tweetViews().empty()) {
+        EXPECT_TRUE(load(kTimelineHome));
+    }
+    for (tk::Group* view : tweetViews()) {
+        const TweetParts p = parts(*view);
+        if (shownText(*p.text).find(text) != std::string::npos &&
+            (name.empty() || p.nameLine->contents() == name)) {
+            return p;
+        }
+    }
+    ADD_FAILURE() << "no view shows \"" << text << "\" under \"" << name << "\"";
+    return {};
+}
+
 tk::Group* TimelineTest::viewShowing(const std::string& part) const {
     for (tk::Group* view : tweetViews()) {
         if (shownText(*parts(*view).text).find(part) != std::string::npos) {
