@@ -18,7 +18,6 @@
 #include <iterator>
 #include <thread>
 
-#include "api/deployment_settings.h"
 #include "connection/connection_state.h"
 #include "platform/desktop_programs.h"
 #include "tests/toolkit/toolkit_test_support.h"
@@ -124,10 +123,7 @@ void TimelineTest::TearDown() {
 void TimelineTest::useWorldFile(const std::string& path) {
     ASSERT_TRUE(sim().loadWorld(path)) << path;
     resetConnectionState();
-    DeploymentSettings settings = deploymentSettings();
-    settings.consumerKey = sim().consumerKey();
-    settings.consumerSecret = sim().consumerSecret();
-    setDeploymentSettings(settings);
+    useSimCredentials(sim());
     selectAccount("ann");
 }
 
