@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,13 +62,9 @@ void ProgramTest::SetUp() {
     programName = "quillon-test-" + std::to_string(getpid());
     iconPath = platform::executableFolder() + "/" + programName + ".conf";
 
-    char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    m_previousDir = previous;
-    m_workDir = std::make_unique<ScopedTempDir>("quillon-app");
+    m_workDir = std::make_unique<ScopedWorkingDir>("quillon-app");
+    ASSERT_TRUE(m_workDir->entered());
     workDir = m_workDir->path();
-    ASSERT_FALSE(workDir.empty());
-    ASSERT_EQ(chdir(workDir.c_str()), 0);
 }
 
 void ProgramTest::TearDown() {
@@ -79,9 +74,6 @@ void ProgramTest::TearDown() {
     m_charset.reset();  // start-up sets it from the locale
     std::error_code ignored;
     std::filesystem::remove(iconPath, ignored);
-    if (!m_previousDir.empty()) {
-        EXPECT_EQ(chdir(m_previousDir.c_str()), 0);
-    }
     m_workDir.reset();
 }
 

@@ -9,7 +9,7 @@
 
 #include "tests/support/png_check.h"
 #include "tests/support/scoped_environment.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/scoped_working_dir.h"
 #include "tests/support/sim_client.h"
 #include "tests/support/sim_server.h"
 #include "tests/toolkit/toolkit_test_support.h"
@@ -72,7 +72,6 @@ protected:
     std::string workDir;
 
 private:
-    std::string m_previousDir;
-    std::unique_ptr<ScopedTempDir> m_workDir;
+    std::unique_ptr<ScopedWorkingDir> m_workDir;
     std::unique_ptr<ScopedEnvironmentVariable> m_charset;
 };
