@@ -21,7 +21,8 @@ void createAccountDialogs(tk::Application& application);
 void setDialogsMainWindow(tk::Window* mainWindow);
 
 // The parts of the dialogs, for tests and for rendering them; all nullptr while the dialogs
-// do not exist.
+// do not exist. The returned references stay valid for the whole process; the pointers in
+// them until the dialogs are disposed of with their application, when they turn nullptr.
 struct UserSelectDialogParts {
     tk::Window* window = nullptr;
     tk::List* list = nullptr;

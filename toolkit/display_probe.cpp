@@ -1,4 +1,5 @@
 #include "toolkit/display_probe.h"
+#include "text/text_util.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -30,8 +31,7 @@ constexpr int kConnectTimeoutMs = 2000;
 constexpr int kX11TcpPortBase = 6000;
 
 std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
+    return stringFrom(std::getenv(name));
 }
 
 std::vector<std::string> splitList(const std::string& list, char separator) {

@@ -323,6 +323,12 @@ struct Editor::Impl {
         }
     }
 
+    // An editing shortcut typed into the editor, acting on the text as it shows.
+    bool pressShortcut(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        ensureRendered();
+        return detail::sendKey(view, key, {}, modifiers);
+    }
+
     // Builds the document now when the editor shows it, or when it is seen or asked next.
     void renderWhenSeen() {
         if (view->isVisible() && !disposing) {
@@ -617,28 +623,23 @@ bool Editor::doubleClickAt(std::size_t line, std::size_t position) {
 }
 
 bool Editor::paste() {
-    m_impl->ensureRendered();
-    return detail::sendKey(m_impl->view, Qt::Key_V, {}, Qt::ControlModifier);
+    return m_impl->pressShortcut(Qt::Key_V);
 }
 
 bool Editor::copy() {
-    m_impl->ensureRendered();
-    return detail::sendKey(m_impl->view, Qt::Key_C, {}, Qt::ControlModifier);
+    return m_impl->pressShortcut(Qt::Key_C);
 }
 
 bool Editor::cut() {
-    m_impl->ensureRendered();
-    return detail::sendKey(m_impl->view, Qt::Key_X, {}, Qt::ControlModifier);
+    return m_impl->pressShortcut(Qt::Key_X);
 }
 
 bool Editor::undo() {
-    m_impl->ensureRendered();
-    return detail::sendKey(m_impl->view, Qt::Key_Z, {}, Qt::ControlModifier);
+    return m_impl->pressShortcut(Qt::Key_Z);
 }
 
 bool Editor::redo() {
-    m_impl->ensureRendered();
-    return detail::sendKey(m_impl->view, Qt::Key_Z, {}, Qt::ControlModifier | Qt::ShiftModifier);
+    return m_impl->pressShortcut(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 void Editor::selectAll() {

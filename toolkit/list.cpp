@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "text/text_util.h"
 #include "toolkit/charset_bridge.h"
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
@@ -89,7 +90,7 @@ List::~List() = default;
 void List::setEntries(const char* const* texts, std::size_t count) {
     clear();
     for (std::size_t i = 0; i < count; ++i) {
-        const char* text = texts[i] != nullptr ? texts[i] : "";
+        const char* text = textOrEmpty(texts[i]);
         m_impl->entries.push_back(text);
         m_impl->list->addItem(detail::toQt(text));
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "text/text_util.h"
 #include "toolkit/display_probe.h"
 #include "toolkit/input_loop.h"
 #include "toolkit/widget_core.h"
@@ -50,7 +51,7 @@ std::unique_ptr<Toolkit> Toolkit::open(int argc, const char* const* argv) {
     }
     std::unique_ptr<Toolkit> toolkit(new Toolkit);
     for (int i = 0; i < argc; ++i) {
-        const std::string argument = argv[i] != nullptr ? argv[i] : "";
+        const std::string argument = stringFrom(argv[i]);
         if (detail::isPlatformOption(argument) && i + 1 < argc) {
             ++i;  // replaced below by the platforms that can start
             continue;

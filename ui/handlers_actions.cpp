@@ -1,6 +1,7 @@
 // The buttons of a tweet view: retweet, follow, unfollow, and showing the author.
 #include "connection/action_functions.h"
 #include "diag/debug_log.h"
+#include "text/text_util.h"
 #include "ui/handlers.h"
 #include "ui/shell.h"
 #include "ui/timeline_view.h"
@@ -9,16 +10,12 @@ namespace {
 
 constexpr const char* kLogName = "Main";
 
-const char* orEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
 }  // namespace
 
 void retweetHook(const char* tweetId) {
-    debugLog(kLogName, "Retweet pressed", orEmpty(tweetId), 2);
+    debugLog(kLogName, "Retweet pressed", textOrEmpty(tweetId), 2);
     setLamp(LampState::Sending);
-    if (retweet(orEmpty(tweetId))) {
+    if (retweet(textOrEmpty(tweetId))) {
         debugLog(kLogName, "Retweet ok", "", 0);
         setLamp(LampState::Ok);
     } else {
@@ -29,19 +26,19 @@ void retweetHook(const char* tweetId) {
 
 // Follow and unfollow leave the status line to the request, which reports a refusal itself.
 void followHook(const char* screenName) {
-    debugLog(kLogName, "User add pressed", orEmpty(screenName), 2);
-    setLamp(follow(orEmpty(screenName)) ? LampState::Ok : LampState::Error);
+    debugLog(kLogName, "User add pressed", textOrEmpty(screenName), 2);
+    setLamp(follow(textOrEmpty(screenName)) ? LampState::Ok : LampState::Error);
 }
 
 void unfollowHook(const char* screenName) {
-    debugLog(kLogName, "User remove pressed", orEmpty(screenName), 2);
-    setLamp(unfollow(orEmpty(screenName)) ? LampState::Ok : LampState::Error);
+    debugLog(kLogName, "User remove pressed", textOrEmpty(screenName), 2);
+    setLamp(unfollow(textOrEmpty(screenName)) ? LampState::Ok : LampState::Error);
 }
 
 void userButtonHook(const char* screenName) {
-    debugLog(kLogName, "Userbutton pressed", orEmpty(screenName), 2);
+    debugLog(kLogName, "Userbutton pressed", textOrEmpty(screenName), 2);
     setTimelineKind(kTimelineUser);
-    setSearchPhrase(orEmpty(screenName), -1);
+    setSearchPhrase(textOrEmpty(screenName), -1);
     postDeferredAction(showUserHook);
 }
 

@@ -3,6 +3,7 @@
 
 #include "diag/debug_log.h"
 #include "platform/commands.h"
+#include "text/text_util.h"
 #include "ui/handlers.h"
 #include "ui/image_cache.h"
 #include "ui/shell.h"
@@ -16,7 +17,7 @@ constexpr const char* kSystemViewer = "Multiview";
 }  // namespace
 
 void imagePressedHook(const char* photoAddress) {
-    const char* address = photoAddress != nullptr ? photoAddress : "";
+    const char* address = textOrEmpty(photoAddress);
     debugLog(kLogName, "Image pressed", address, 2);
     setLamp(LampState::Sending);
     const HeapText file = fetchFullSizeImage(address, shellSettings().cacheDir.c_str());

@@ -13,6 +13,7 @@ public:
 
     void setImageUrl(std::string_view address) { m_address.assign(address); }
 
+    // Valid until the record is changed (setImageUrl) or destroyed.
     const std::string& imageUrl() const { return m_address; }
     const std::string& cacheDir() const { return m_cacheDir; }
     bool isThumbnail() const { return m_thumbnail; }

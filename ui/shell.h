@@ -45,7 +45,8 @@ struct Shell {
     tk::Gauge* gauge = nullptr;
 };
 
-// The one shell of the process.
+// The one shell of the process. The references returned by shell() and shellSettings() stay
+// valid for the whole process; setShell and resetShell change what they refer to.
 const Shell& shell();
 void setShell(const Shell& filledIn);
 void resetShell();

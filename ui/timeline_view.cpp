@@ -8,6 +8,7 @@
 #include "diag/debug_log.h"
 #include "diag/progress.h"
 #include "text/display_strings.h"
+#include "text/text_util.h"
 #include "toolkit/group.h"
 #include "ui/shell.h"
 #include "ui/user_view.h"
@@ -17,7 +18,7 @@ namespace {
 // Fetches the page of the current kind into the page document; false when nothing new was
 // stored (the old page stays).
 bool fetchPage(std::uint32_t pageSize, int direction) {
-    const char* phrase = searchPhrase() != nullptr ? searchPhrase() : "";
+    const char* phrase = textOrEmpty(searchPhrase());
     switch (timelineKind()) {
         case kTimelineHome:
             return getHomeTimeLine(pageSize, direction);
@@ -97,7 +98,7 @@ int replaceContent(tk::Group& content, int pageSize) {
 
 bool loadTimeLine(int direction) {
     const char* phrase = searchPhrase();
-    debugLog("loadTimeLine", "searchFor", phrase != nullptr ? phrase : "", 2);
+    debugLog("loadTimeLine", "searchFor", textOrEmpty(phrase), 2);
     setLamp(LampState::Receiving);
     const bool loaded = loadNativeTimeLine(direction);
     if (loaded) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+
+#include "connection/page_direction.h"
 
 namespace tk {
 class Group;
@@ -17,11 +20,10 @@ inline constexpr int kTimelineMentions = 3;
 inline constexpr int kTimelineTweetSearch = 4;
 inline constexpr int kTimelineUserSearch = 5;
 
-// Directions of a load, handed unchanged to the connection's page fetch.
-inline constexpr int kFirstPage = 2;
-inline constexpr int kNextPage = 1;       // older tweets
-inline constexpr int kPreviousPage = -1;  // newer tweets
-inline constexpr int kSamePage = 0;
+// Directions of a load are the connection's page directions (kFirstPage, kNextPage,
+// kPreviousPage, kReloadPage), handed unchanged to its page fetch. The toolbar's Reload
+// asks for the same page.
+inline constexpr std::int32_t kSamePage = kReloadPage;
 
 void setTimelineKind(int kind);
 int timelineKind();

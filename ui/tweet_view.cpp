@@ -11,6 +11,7 @@
 #include "diag/debug_log.h"
 #include "text/display_strings.h"
 #include "text/replaced_tweet.h"
+#include "text/text_util.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/editor.h"
 #include "toolkit/group.h"
@@ -43,8 +44,7 @@ const char* pooled(const std::string& text) {
 
 // A converted copy in the pool, or a pooled copy of the text as received; "" for none.
 const char* pooledName(const char* utf8) {
-    const char* name = pooled(convertedName(utf8));
-    return name != nullptr ? name : "";
+    return textOrEmpty(pooled(convertedName(utf8)));
 }
 
 struct ButtonStates {
@@ -166,8 +166,8 @@ std::unique_ptr<tk::Group> createTweetView(int index) {
 
     debugLog(kLogName, "Loading user image", index, 2);
     const char* imageAddress = getUserImageURL(i);
-    HeapText imageFile = fetchImage(imageAddress != nullptr ? imageAddress : "", false,
-                                    shellSettings().cacheDir.c_str());
+    HeapText imageFile =
+        fetchImage(textOrEmpty(imageAddress), false, shellSettings().cacheDir.c_str());
     const char* authorPicture = imageFile ? imageFile.get() : "";
     addDisplayString(std::move(imageFile));
     debugLog(kLogName, "Image retrieved", authorPicture, 2);
@@ -177,10 +177,9 @@ std::unique_ptr<tk::Group> createTweetView(int index) {
 
     auto grid = tk::Group::grid(2);
     grid->add(makeEmptyCell());
-    grid->add(makeHeaderLine(makeButtonBar(states, screenName, tweetId),
-                             nameLine != nullptr ? nameLine : ""));
+    grid->add(makeHeaderLine(makeButtonBar(states, screenName, tweetId), textOrEmpty(nameLine)));
     grid->add(std::make_unique<tk::Picture>(authorPicture));
-    grid->add(makeTweetText(text != nullptr ? text : "")).setWeight(1);
+    grid->add(makeTweetText(textOrEmpty(text))).setWeight(1);
 
     auto frame = std::make_unique<tk::Group>(tk::Orientation::Vertical);
     frame->setFrame(tk::Frame::Group);

@@ -9,6 +9,7 @@
 #include "diag/debug_log.h"
 #include "text/charset.h"
 #include "text/display_strings.h"
+#include "text/text_util.h"
 #include "toolkit/group.h"
 #include "toolkit/picture.h"
 #include "toolkit/spacer.h"
@@ -74,7 +75,7 @@ bool addToEntries(const char* title, const char* value, int row) {
         return false;
     }
     if (value == nullptr) {
-        debugLog(kLogName, "Entry unknown", title != nullptr ? title : "", 1);
+        debugLog(kLogName, "Entry unknown", textOrEmpty(title), 1);
         g_values[row] = "unknown";
         g_titles[row] = title;
         return false;
@@ -94,7 +95,7 @@ bool addToEntries(const char* title, const char* value, int row) {
     g_values[row] = shown;
     g_titles[row] = title;
     debugLog(kLogName, "Added entry", shown, 2);
-    debugLog(kLogName, "Added entry", title != nullptr ? title : "", 2);
+    debugLog(kLogName, "Added entry", textOrEmpty(title), 2);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // One page load on the client side, without pictures and views: the received page parsed into
 // the page document, parsed again for the paging identifiers, every tweet rendered and every
 // author's name and screen name converted; against one bare parse of the same bytes.
-#include "connection/twitter.h"  // first: it brings the checked RapidJSON configuration
+#include "data/json_data.h"  // first: it brings the checked RapidJSON configuration
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,8 @@
 #include <string>
 
 #include "api/user_pwd_dialog.h"
-#include "data/json_data.h"
+#include "connection/page_direction.h"
+#include "connection/twitter.h"
 #include "text/charset.h"
 #include "text/display_strings.h"
 #include "text/link_table.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr std::uint32_t kPageSize = 200;
-constexpr std::int32_t kFirstPage = 2;
 
 // The home timeline page of the demo world as the local service sends it.
 const std::string& demoPage() {

@@ -13,7 +13,7 @@
 
 #include "api/user_pwd_dialog.h"
 #include "data/user_select_dialog.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_recorder.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
@@ -278,7 +278,7 @@ TEST_F(UserPassword, WindowAsWritten) {
 }
 
 TEST_F(UserPassword, ReturnCodesArrivingMeanwhileAreLoggedAndDropped) {
-    LogCapture log;
+    LogRecorder log(LogRecorder::Scope::EveryLine);
     script([&] { app.pushReturnCode(8); });
     script([&] { password.window->requestClose(); });
     toolkit_test::CloseGuard guard(*password.window);

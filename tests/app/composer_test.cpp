@@ -87,7 +87,7 @@ TEST_F(Composer, GaugeAndLampFollowTheLengthAroundTheLimit) {
 }
 
 TEST_F(Composer, LengthCountsBytesOfTheSystemCharacterSet) {
-    ScopedVariable charset("Charset", "UTF-8");
+    ScopedEnvironmentVariable charset("Charset", "UTF-8");
     std::string lamp71;
     std::string lamp70;
     script([&] {

@@ -66,16 +66,16 @@ TEST_F(MainWindow, ToolbarHoldsTheNineEntriesInOrderWithImagesLabelsAndHelp) {
             EXPECT_EQ(bar.buttonHelp(e.id), e.help);
             EXPECT_TRUE(bar.buttonShowsImage(e.id)) << e.label;
         }
-        EXPECT_TRUE(window().renderToPng(testOutputPath("main_window_start.png")));
+        EXPECT_TRUE(window().renderToPng(toolkit_test::outputPath("main_window_start.png")));
         toolbar().clickButton(kHome);
     });
     script([&] {
-        EXPECT_TRUE(window().renderToPng(testOutputPath("main_window_home.png")));
+        EXPECT_TRUE(window().renderToPng(toolkit_test::outputPath("main_window_home.png")));
         choose(return_code::kQuit);
     });
     EXPECT_EQ(runSignedIn("TWEETS_PER_PAGE=4\n"), 0);
-    EXPECT_TRUE(isPngFile(testOutputPath("main_window_start.png")));
-    EXPECT_TRUE(isPngFile(testOutputPath("main_window_home.png")));
+    EXPECT_TRUE(isPngFile(toolkit_test::outputPath("main_window_start.png")));
+    EXPECT_TRUE(isPngFile(toolkit_test::outputPath("main_window_home.png")));
 }
 
 TEST_F(MainWindow, WithoutAnIconsFolderTheButtonsKeepLabelAndAction) {

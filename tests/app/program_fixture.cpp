@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "api/deployment_settings.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "connection/connection_state.h"
@@ -50,81 +48,33 @@ std::string decoded(const std::string& value) {
 
 }  // namespace
 
-ScopedVariable::ScopedVariable(const char* name, const char* value) : m_name(name) {
-    if (const char* previous = std::getenv(name)) {
-        m_wasSet = true;
-        m_previous = previous;
-    }
-    if (value != nullptr) {
-        setenv(name, value, 1);
-    } else {
-        unsetenv(name);
-    }
-}
-
-ScopedVariable::~ScopedVariable() {
-    if (m_wasSet) {
-        setenv(m_name.c_str(), m_previous.c_str(), 1);
-    } else {
-        unsetenv(m_name.c_str());
-    }
-}
-
-std::string testOutputPath(const std::string& name) {
-    const std::filesystem::path folder = TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
-
-bool isPngFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char signature[8] = {};
-    file.read(signature, sizeof signature);
-    return file.gcount() == 8 && std::string(signature, 8) == "\x89PNG\r\n\x1a\n";
-}
-
 void ProgramTest::SetUp() {
     SimTest::SetUp();
     if (HasFatalFailure()) {
         return;
     }
-    DeploymentSettings settings;
-    settings.apiHost = sim().hostPort();
-    settings.webHost = sim().hostPort();
-    settings.consumerKey = sim().consumerKey();
-    settings.consumerSecret = sim().consumerSecret();
-    settings.caFile = sim().caFile();
-    setDeploymentSettings(settings);
+    useSim(sim());
     resetConnectionState();
     resetProgress();
     setDebugEnabled(false);
-    unsetenv("Charset");
+    m_charset = std::make_unique<ScopedEnvironmentVariable>("Charset", nullptr);
 
     programName = "quillon-test-" + std::to_string(getpid());
     iconPath = platform::executableFolder() + "/" + programName + ".conf";
 
-    char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    m_previousDir = previous;
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    workDir = pattern;
-    ASSERT_EQ(chdir(workDir.c_str()), 0);
+    m_workDir = std::make_unique<ScopedWorkingDir>("quillon-app");
+    ASSERT_TRUE(m_workDir->entered());
+    workDir = m_workDir->path();
 }
 
 void ProgramTest::TearDown() {
     tk::Toolkit::clearScheduledInput();
     resetConnectionState();
     setDebugEnabled(false);
-    unsetenv("Charset");
+    m_charset.reset();  // start-up sets it from the locale
     std::error_code ignored;
     std::filesystem::remove(iconPath, ignored);
-    if (!m_previousDir.empty()) {
-        EXPECT_EQ(chdir(m_previousDir.c_str()), 0);
-    }
-    if (!workDir.empty()) {
-        std::filesystem::remove_all(workDir, ignored);
-    }
+    m_workDir.reset();
 }
 
 void ProgramTest::writeIcon(const std::string& lines) {

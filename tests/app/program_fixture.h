@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/png_check.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/scoped_working_dir.h"
+#include "tests/support/sim_client.h"
 #include "tests/support/sim_server.h"
+#include "tests/toolkit/toolkit_test_support.h"
 
 namespace tk {
 class ButtonBar;
@@ -16,26 +22,6 @@ class Lamp;
 class Text;
 class Window;
 }  // namespace tk
-
-// Sets an environment variable (unsets it for nullptr) and puts back what was there. The
-// toolkit tests' own helper comes with their main, which opens the toolkit; the program
-// opens it itself here.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value);
-    ~ScopedVariable();
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    std::string m_name;
-    bool m_wasSet = false;
-    std::string m_previous;
-};
-
-// Where a test leaves pictures for a person to look at.
-std::string testOutputPath(const std::string& name);
-bool isPngFile(const std::string& path);
 
 // The whole program run in-process, as a user starts it, against the local service: the
 // deployment settings point at the service, the program's icon file lies beside this test
@@ -86,5 +72,6 @@ protected:
     std::string workDir;
 
 private:
-    std::string m_previousDir;
+    std::unique_ptr<ScopedWorkingDir> m_workDir;
+    std::unique_ptr<ScopedEnvironmentVariable> m_charset;
 };

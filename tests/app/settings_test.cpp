@@ -58,23 +58,23 @@ TEST(Theme, DefaultExactlyMeansNoPictures) {
 }
 
 TEST(LocaleCharset, SetCharsetIsLeftAlone) {
-    ScopedVariable charset("Charset", "ISO-8859-15");
-    ScopedVariable locale("LC_ALL", "C.UTF-8");
+    ScopedEnvironmentVariable charset("Charset", "ISO-8859-15");
+    ScopedEnvironmentVariable locale("LC_ALL", "C.UTF-8");
     EXPECT_STREQ(adoptLocaleCharset(), "ISO-8859-15");
     EXPECT_STREQ(std::getenv("Charset"), "ISO-8859-15");
 }
 
 TEST(LocaleCharset, UnsetCharsetFollowsAUtf8Locale) {
-    ScopedVariable charset("Charset", nullptr);
-    ScopedVariable locale("LC_ALL", "C.UTF-8");
+    ScopedEnvironmentVariable charset("Charset", nullptr);
+    ScopedEnvironmentVariable locale("LC_ALL", "C.UTF-8");
     EXPECT_STREQ(adoptLocaleCharset(), "UTF-8");
     EXPECT_STREQ(std::getenv("Charset"), "UTF-8");
 }
 
 TEST(LocaleCharset, CLocaleLeavesCharsetUnset) {
     for (const char* name : {"C", "POSIX"}) {
-        ScopedVariable charset("Charset", nullptr);
-        ScopedVariable locale("LC_ALL", name);
+        ScopedEnvironmentVariable charset("Charset", nullptr);
+        ScopedEnvironmentVariable locale("LC_ALL", name);
         EXPECT_STREQ(adoptLocaleCharset(), "") << name;
         EXPECT_EQ(std::getenv("Charset"), nullptr) << name;
     }

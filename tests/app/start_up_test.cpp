@@ -217,9 +217,9 @@ TEST_F(StartUp, FailedApplicationObjectReleasesEverythingAndSaysSoInARequester) 
 }
 
 TEST_F(StartUp, WithoutADisplayTheToolkitDoesNotOpenAndTheProgramSaysSo) {
-    ScopedVariable platform("QT_QPA_PLATFORM", "xcb");
-    ScopedVariable display("DISPLAY", nullptr);
-    ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnvironmentVariable platform("QT_QPA_PLATFORM", "xcb");
+    ScopedEnvironmentVariable display("DISPLAY", nullptr);
+    ScopedEnvironmentVariable wayland("WAYLAND_DISPLAY", nullptr);
     writeIcon("ACCOUNT=ann\n");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(run(), -1);
@@ -331,7 +331,8 @@ TEST_F(StartUp, PicturesThatCannotBeCachedLeaveThePageShown) {
     script([&] {
         EXPECT_EQ(shell().contentGroup->childCount(), 3u);
         EXPECT_EQ(lampState(), "ok");
-        EXPECT_TRUE(window().renderToPng(testOutputPath("main_window_without_cache.png")));
+        EXPECT_TRUE(
+            window().renderToPng(toolkit_test::outputPath("main_window_without_cache.png")));
         choose(return_code::kQuit);
     });
     EXPECT_EQ(run(), 0);

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,20 +27,15 @@ void ConnectionTest::SetUp() {
     scripted_pwd_dialog::reset();
     scripted_select_dialog::reset();
 
-    char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    m_previousDir = previous;
-    ASSERT_FALSE(m_workDir.path().empty());
-    workDir = m_workDir.path();
-    ASSERT_EQ(chdir(workDir.c_str()), 0);
+    m_workDir = std::make_unique<ScopedWorkingDir>("quillon-conn");
+    ASSERT_TRUE(m_workDir->entered());
+    workDir = m_workDir->path();
 }
 
 void ConnectionTest::TearDown() {
     // The connection holds the previous test's service connection; each test starts anew.
     resetConnectionState();
-    if (!m_previousDir.empty()) {
-        EXPECT_EQ(chdir(m_previousDir.c_str()), 0);
-    }
+    m_workDir.reset();
 }
 
 void ConnectionTest::writeAccountFile(const std::string& contents) {

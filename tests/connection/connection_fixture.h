@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "data/json_data.h"
 #include "tests/support/log_recorder.h"
 #include "tests/support/scoped_environment.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/scoped_working_dir.h"
 #include "tests/support/sim_client.h"
 #include "tests/support/sim_server.h"
 
@@ -50,8 +51,7 @@ protected:
 
 private:
     std::vector<ReceivedRequest> requests(bool pictures);
-    std::string m_previousDir;
-    ScopedTempDir m_workDir{"quillon-conn"};
+    std::unique_ptr<ScopedWorkingDir> m_workDir;
     ScopedEnvironmentVariable m_charset{"Charset", nullptr};  // the default, ISO-8859-1
 };
 

@@ -16,6 +16,7 @@
 #include "diag/debug_log.h"
 #include "platform/desktop_programs.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/string_field.h"
 #include "toolkit/toolkit.h"
@@ -33,7 +34,7 @@ protected:
         // ctest runs the tests side by side: each has files and settings of its own.
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const std::string config = toolkit_test::outputPath("config-" + test);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        m_config.set(config.c_str());
         recorder = toolkit_test::outputPath("record-" + test + ".sh");
         std::ofstream(recorder)
             << "#!/bin/sh\n"
@@ -44,7 +45,7 @@ protected:
         fs::remove_all(config);
         record = toolkit_test::outputPath("recorded-" + test + ".txt");
         fs::remove(record);
-        setenv("RECORD_FILE", record.c_str(), 1);
+        m_recordFile.set(record.c_str());
     }
     void TearDown() override { tk::Toolkit::clearScheduledInput(); }
 
@@ -68,6 +69,11 @@ protected:
     std::string recorder;
     std::string record;
     LogRecorder log;
+
+private:
+    // Set by SetUp; what was there comes back after the test.
+    ScopedEnvironmentVariable m_config{"XDG_CONFIG_HOME", nullptr};
+    ScopedEnvironmentVariable m_recordFile{"RECORD_FILE", nullptr};
 };
 
 TEST_F(Commands, FileNameReachesTheProgramAsOneArgumentUnchanged) {

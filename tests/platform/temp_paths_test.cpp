@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -21,12 +22,9 @@ class TemporaryFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         // ctest runs the tests side by side: each has a directory of its own.
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        base = toolkit_test::outputPath("tmpdir-" + test);
-        fs::remove_all(base);
-        fs::create_directories(base);
-        m_tmpdir =
-            std::make_unique<toolkit_test::ScopedEnvironment>("TMPDIR", (base + "/").c_str());
+        base = m_base.path();
+        ASSERT_FALSE(base.empty());
+        m_tmpdir = std::make_unique<ScopedEnvironmentVariable>("TMPDIR", (base + "/").c_str());
         folder = base + "/quillon-" + std::to_string(geteuid());
     }
     void TearDown() override { m_tmpdir.reset(); }
@@ -35,7 +33,8 @@ protected:
     std::string folder;
 
 private:
-    std::unique_ptr<toolkit_test::ScopedEnvironment> m_tmpdir;
+    ScopedTempDir m_base{"quillon-tmpdir"};
+    std::unique_ptr<ScopedEnvironmentVariable> m_tmpdir;
 };
 
 TEST_F(TemporaryFolder, PrefixNamesTheProgramsPrivateFolder) {

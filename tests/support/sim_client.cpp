@@ -67,6 +67,13 @@ void useSim(SimServer& sim, long stallSeconds) {
     setDeploymentSettings(settings);
 }
 
+void useSimCredentials(SimServer& sim) {
+    DeploymentSettings settings = deploymentSettings();
+    settings.consumerKey = sim.consumerKey();
+    settings.consumerSecret = sim.consumerSecret();
+    setDeploymentSettings(settings);
+}
+
 void signAs(ApiClient& client, SimServer& sim, const std::string& screenName) {
     client.auth().setConsumerKey(sim.consumerKey());
     client.auth().setConsumerSecret(sim.consumerSecret());

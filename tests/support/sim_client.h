@@ -35,6 +35,9 @@ struct LoggedRequest {
 // Points the process's deployment settings at the service (API and web host, the
 // application's credentials), trusting its CA.
 void useSim(SimServer& sim, long stallSeconds = 60);
+// After the service has loaded another world: the settings take that world's application
+// credentials and keep the rest.
+void useSimCredentials(SimServer& sim);
 
 // Gives the client the application's credentials and, unless the name is empty, the
 // token pair of that world user.

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "api/deployment_settings.h"
 #include "connection/page_direction.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
@@ -30,10 +29,7 @@ protected:
             return;
         }
         ASSERT_TRUE(sim().loadWorld(std::string(QUILLON_SOURCE_DIR) + "/sim/worlds/demo.json"));
-        DeploymentSettings settings = deploymentSettings();
-        settings.consumerKey = sim().consumerKey();
-        settings.consumerSecret = sim().consumerSecret();
-        setDeploymentSettings(settings);
+        useSimCredentials(sim());
         forgetDisplayLinks();
         releaseDisplayStrings();
         selectAccount("ines");

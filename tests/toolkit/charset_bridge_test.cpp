@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/support/scoped_environment.h"
 
 #include <cstdlib>
 #include <string>
@@ -16,8 +16,8 @@ using tk::detail::toQtWithOffsets;
 
 // Each test starts without "Charset"; what was there comes back afterwards.
 class CharsetBridge : public ::testing::Test {
-private:
-    toolkit_test::ScopedEnvironment m_charset{"Charset", nullptr};
+protected:
+    ScopedEnvironmentVariable charset{"Charset", nullptr};
 };
 
 TEST_F(CharsetBridge, LatinOneByDefaultBothWays) {
@@ -31,18 +31,18 @@ TEST_F(CharsetBridge, CharacterOutsideTheSetBecomesQuestionMark) {
 }
 
 TEST_F(CharsetBridge, FollowsTheCharsetVariable) {
-    setenv("Charset", "ISO-8859-15", 1);
+    charset.set("ISO-8859-15");
     EXPECT_EQ(toQt("\xa4"), QString::fromUtf8("\xe2\x82\xac"));
     EXPECT_EQ(fromQt(QString::fromUtf8("\xe2\x82\xac")), "\xa4");
 }
 
 TEST_F(CharsetBridge, UnknownCharsetStillShowsEveryByte) {
-    setenv("Charset", "NO-SUCH-SET", 1);
+    charset.set("NO-SUCH-SET");
     EXPECT_EQ(toQt("a\xe9"), QString::fromUtf8("a\xc3\xa9"));
 }
 
 TEST_F(CharsetBridge, OffsetsPointAtTheBytesOfEachCharacter) {
-    setenv("Charset", "UTF-8", 1);
+    charset.set("UTF-8");
     // "a", "é" (2 bytes), "€" (3 bytes), "b"
     const auto decoded = toQtWithOffsets(
         "a\xc3\xa9\xe2\x82\xac"
@@ -53,7 +53,7 @@ TEST_F(CharsetBridge, OffsetsPointAtTheBytesOfEachCharacter) {
 }
 
 TEST_F(CharsetBridge, BrokenBytesShowAsQuestionMarksAndKeepTheirOffsets) {
-    setenv("Charset", "UTF-8", 1);
+    charset.set("UTF-8");
     const auto decoded = toQtWithOffsets(
         "a\xff"
         "b");

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/scoped_environment.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/group.h"
 #include "toolkit/window.h"
@@ -142,7 +143,7 @@ TEST_F(EditorTest, DoubleClickAtTheLineEndReportsItsLength) {
 }
 
 TEST_F(EditorTest, PositionsCountBytesOfTheSystemCharacterSet) {
-    toolkit_test::ScopedEnvironment charset("Charset", "UTF-8");
+    ScopedEnvironmentVariable charset("Charset", "UTF-8");
     editor->setContents("caf\xc3\xa9 \xe2\x82\xac @bob");
     window.open();
     ASSERT_TRUE(editor->doubleClickAt(0, 10));  // "@" after two multi-byte characters

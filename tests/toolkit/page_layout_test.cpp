@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/png_check.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/button_bar.h"
@@ -232,7 +233,7 @@ TEST_F(PageLayout, TallPageOnADarkDesktopShowsTheWholeListPhotosLeftAndReadableT
 
     const std::string path = toolkit_test::outputPath("tall_page_dark.png");
     ASSERT_TRUE(page.renderToPng(path));
-    EXPECT_TRUE(toolkit_test::isPngFile(path));
+    EXPECT_TRUE(isPngFile(path));
     EXPECT_TRUE(window->renderToPng(toolkit_test::outputPath("tall_page_dark_window.png")));
 }
 

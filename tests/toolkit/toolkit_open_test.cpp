@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/scoped_environment.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -10,21 +11,18 @@ namespace {
 // A display number with no X server behind it.
 constexpr const char* kStaleDisplay = ":87";
 
-// Sets the variables that choose the platform; unset for nullptr.
-void platformEnvironment(const char* platforms, const char* display) {
-    for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
-        unsetenv(name);
-    }
-    auto set = [](const char* name, const char* value) {
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    };
-    set("QT_QPA_PLATFORM", platforms);
-    set("DISPLAY", display);
-}
+// The variables that choose the platform (unset for nullptr), put back when the test ends.
+class PlatformEnvironment {
+public:
+    PlatformEnvironment(const char* platforms, const char* display)
+        : m_platforms("QT_QPA_PLATFORM", platforms), m_display("DISPLAY", display) {}
+
+private:
+    ScopedEnvironmentVariable m_wayland{"WAYLAND_DISPLAY", nullptr};
+    ScopedEnvironmentVariable m_session{"XDG_SESSION_TYPE", nullptr};
+    ScopedEnvironmentVariable m_platforms;
+    ScopedEnvironmentVariable m_display;
+};
 
 // Without a display the platform library would end the process; opening must report it.
 struct Refusal {
@@ -38,7 +36,7 @@ class ToolkitRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(ToolkitRefusal, FailsCleanlyWithAMessage) {
     const Refusal& refusal = GetParam();
-    platformEnvironment(refusal.platforms, refusal.display);
+    const PlatformEnvironment environment(refusal.platforms, refusal.display);
     const char* argv[] = {"quillon"};
     EXPECT_EQ(tk::Toolkit::open(1, argv), nullptr);
     EXPECT_FALSE(tk::Toolkit::isOpen());
@@ -60,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ToolkitPlatformList : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ToolkitPlatformList, OpensOnTheOffscreenPlatform) {
-    platformEnvironment(GetParam(), kStaleDisplay);
+    const PlatformEnvironment environment(GetParam(), kStaleDisplay);
     const char* argv[] = {"quillon"};
     auto toolkit = tk::Toolkit::open(1, argv);
     ASSERT_NE(toolkit, nullptr) << tk::Toolkit::openFailure();
@@ -71,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ToolkitPlatformList,
                          ::testing::Values("offscreen;xcb", "xcb;offscreen"));
 
 TEST(ToolkitOpen, OpensOnceOnTheOffscreenPlatformAndLeavesTheArgumentsAlone) {
-    platformEnvironment("offscreen", nullptr);
+    const PlatformEnvironment environment("offscreen", nullptr);
     const char* argv[] = {"quillon", "debug", "-platform", "offscreen"};
     auto toolkit = tk::Toolkit::open(4, argv);
     ASSERT_NE(toolkit, nullptr);

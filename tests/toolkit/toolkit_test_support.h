@@ -6,8 +6,10 @@
 
 #include "toolkit/window.h"
 
-// Shared by the tests of the toolkit, the system services and the dialogs: the toolkit is
-// opened once per test program on the offscreen platform.
+// Helpers shared by the tests that show windows: the toolkit's, the system services', the
+// dialogs', the views' and the program's. The programs that link toolkit_test_support get a
+// main that opens the toolkit once on the offscreen platform (toolkit_test_main.cpp); the
+// program's tests, whose start-up opens it, link only these helpers (toolkit_test_helpers).
 namespace toolkit_test {
 
 // Where a test writes pictures and other files it leaves for a person to look at.
@@ -26,22 +28,5 @@ public:
 private:
     std::shared_ptr<tk::Window*> m_window;
 };
-
-// Sets an environment variable (or unsets it, for nullptr) and puts back what was there.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string m_name;
-    bool m_wasSet = false;
-    std::string m_previous;
-};
-
-// Whether `path` holds a PNG picture.
-bool isPngFile(const std::string& path);
 
 }  // namespace toolkit_test

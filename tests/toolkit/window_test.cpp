@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/support/png_check.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
@@ -200,7 +201,7 @@ TEST_F(WindowTest, RendersToPng) {
     window->open();
     const std::string path = toolkit_test::outputPath("window.png");
     ASSERT_TRUE(window->renderToPng(path));
-    EXPECT_TRUE(toolkit_test::isPngFile(path));
+    EXPECT_TRUE(isPngFile(path));
     EXPECT_FALSE(window->renderToPng("/nonexistent-folder/x.png"));
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/png_check.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "tests/ui/timeline_fixture.h"
 
@@ -14,7 +16,7 @@ protected:
     void SetUp() override {
         TimelineTest::SetUp();
         // A UTF-8 desktop: every script and emoji shows as it is.
-        utf8 = std::make_unique<toolkit_test::ScopedEnvironment>("Charset", "UTF-8");
+        utf8 = std::make_unique<ScopedEnvironmentVariable>("Charset", "UTF-8");
         if (!HasFatalFailure()) {
             useWorldFile(DEMO_WORLD);
             filled.settings.tweetsPerPage = 60;
@@ -26,7 +28,7 @@ protected:
     void renderAround(tk::Group& view, const std::string& name) {
         area->scrollTo(view);
         const std::string path = renderWindow(name);
-        EXPECT_TRUE(toolkit_test::isPngFile(path));
+        EXPECT_TRUE(isPngFile(path));
         EXPECT_TRUE(view.renderToPng(toolkit_test::outputPath(name + "-view.png")));
     }
 
@@ -35,7 +37,7 @@ protected:
         utf8.reset();
     }
 
-    std::unique_ptr<toolkit_test::ScopedEnvironment> utf8;
+    std::unique_ptr<ScopedEnvironmentVariable> utf8;
 };
 
 TEST_F(DemoWindowTest, HomePageWithARetweetPhotosLinksAndMentions) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "connection/page_functions.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/ui/timeline_fixture.h"
 #include "text/link_table.h"
 #include "ui/handlers.h"
@@ -21,21 +21,6 @@ protected:
         if (!HasFatalFailure()) {
             useWorldFile(VIEWS_WORLD);
         }
-    }
-
-    TweetParts homeView(const std::string& text, const std::string& name = "") {
-        if (tweetViews().empty()) {
-            EXPECT_TRUE(load(kTimelineHome));
-        }
-        for (tk::Group* view : tweetViews()) {
-            const TweetParts p = parts(*view);
-            if (shownText(*p.text).find(text) != std::string::npos &&
-                (name.empty() || p.nameLine->contents() == name)) {
-                return p;
-            }
-        }
-        ADD_FAILURE() << "no view shows \"" << text << "\"";
-        return {};
     }
 
     bool follows(const std::string& follower, const std::string& followed) {
@@ -137,7 +122,7 @@ TEST_F(HandlersTest, ALinkInTheWindowOpensInTheBrowser) {
 }
 
 TEST_F(HandlersTest, MixedScriptsBeforeALinkDoNotShiftIt) {
-    toolkit_test::ScopedEnvironment utf8("Charset", "UTF-8");
+    ScopedEnvironmentVariable utf8("Charset", "UTF-8");
     const TweetParts p = homeView("widt");
     ASSERT_NE(p.text, nullptr);
     EXPECT_NE(shownText(*p.text).find("Café"), std::string::npos);

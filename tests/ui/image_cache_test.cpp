@@ -2,13 +2,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "connection/page_direction.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "tests/connection/connection_fixture.h"
+#include "tests/support/png_check.h"
 #include "ui/image_cache.h"
 #include "ui/image_record.h"
 
@@ -23,12 +23,6 @@ protected:
         cacheDir = workDir + "/cache/";
         fs::create_directory(cacheDir);
         sim().clearLog();
-    }
-
-    static bool isPng(const std::string& fileName) {
-        std::ifstream file(fileName, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-        return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
     }
 
     // The index of the first tweet of the page whose text starts so, or -1.
@@ -46,7 +40,7 @@ protected:
 };
 
 TEST_F(ImageCacheTest, PictureIsDownloadedOnceAndThenServedFromTheCache) {
-    ASSERT_TRUE(getUserTimeLine("bob", 5, 2));
+    ASSERT_TRUE(getUserTimeLine("bob", 5, kFirstPage));
     const std::string address = text(getUserImageURL(0));
     ASSERT_NE(address.find("_normal."), std::string::npos) << address;
     sim().clearLog();
@@ -54,7 +48,7 @@ TEST_F(ImageCacheTest, PictureIsDownloadedOnceAndThenServedFromTheCache) {
     const HeapText first = fetchImage(address.c_str(), false, cacheDir.c_str());
     ASSERT_TRUE(first);
     EXPECT_EQ(first.get(), cacheDir + std::string(imageBaseName(address)));
-    EXPECT_TRUE(isPng(first.get()));
+    EXPECT_TRUE(isPngFile(first.get()));
     ASSERT_EQ(pictureRequests().size(), 1u);
 
     const HeapText second = fetchImage(address.c_str(), false, cacheDir.c_str());
@@ -64,7 +58,7 @@ TEST_F(ImageCacheTest, PictureIsDownloadedOnceAndThenServedFromTheCache) {
 
     // The full-size variant is another picture, fetched once too.
     const HeapText full = fetchFullSizeImage(address.c_str(), cacheDir.c_str());
-    EXPECT_TRUE(isPng(full.get()));
+    EXPECT_TRUE(isPngFile(full.get()));
     EXPECT_NE(std::string(full.get()), first.get());
     ASSERT_EQ(pictureRequests().size(), 2u);
     EXPECT_EQ(pictureRequests()[1].path.find("_normal"), std::string::npos);
@@ -73,7 +67,7 @@ TEST_F(ImageCacheTest, PictureIsDownloadedOnceAndThenServedFromTheCache) {
 }
 
 TEST_F(ImageCacheTest, PhotoThumbnailAndFullPhotoLeaveTwoFiles) {
-    ASSERT_TRUE(getUserTimeLine("bob", 40, 2));
+    ASSERT_TRUE(getUserTimeLine("bob", 40, kFirstPage));
     const int sunset = tweetStartingWith("Sunset over the fjord");
     ASSERT_GE(sunset, 0);
     const auto i = static_cast<std::uint32_t>(sunset);
@@ -85,13 +79,13 @@ TEST_F(ImageCacheTest, PhotoThumbnailAndFullPhotoLeaveTwoFiles) {
     const std::string base(imageBaseName(address.get()));
     EXPECT_EQ(std::string(address.get()).find(":thumb"), std::string::npos);
     EXPECT_EQ(thumbnail.get(), cacheDir + "thumb_" + base);
-    EXPECT_TRUE(isPng(thumbnail.get()));
+    EXPECT_TRUE(isPngFile(thumbnail.get()));
     ASSERT_EQ(pictureRequests().size(), 1u);
     EXPECT_EQ(pictureRequests()[0].path, "/media/" + base + ":thumb");
 
     const HeapText photo = fetchFullSizeImage(address.get(), cacheDir.c_str());
     EXPECT_EQ(photo.get(), cacheDir + base);
-    EXPECT_TRUE(isPng(photo.get()));
+    EXPECT_TRUE(isPngFile(photo.get()));
     EXPECT_TRUE(fs::exists(thumbnail.get()));
     EXPECT_EQ(pictureRequests().size(), 2u);
 
@@ -104,7 +98,7 @@ TEST_F(ImageCacheTest, PhotoThumbnailAndFullPhotoLeaveTwoFiles) {
 }
 
 TEST_F(ImageCacheTest, TweetWithoutPhotosMakesNoRequest) {
-    ASSERT_TRUE(getHomeTimeLine(5, 2));
+    ASSERT_TRUE(getHomeTimeLine(5, kFirstPage));
     sim().clearLog();
     for (std::uint32_t i = 0; i < 6; ++i) {
         HeapText thumbnail;

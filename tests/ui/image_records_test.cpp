@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "diag/debug_log.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/log_recorder.h"
+#include "tests/support/scoped_temp_dir.h"
 #include "ui/image_file.h"
 #include "ui/image_record.h"
 
@@ -52,16 +53,17 @@ TEST(ImageFileName, RecordWithoutAddressTakesTheOneSetLater) {
 class ImageFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "image_cache_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern + "/";
-        setLogSink([this](std::string_view name, std::string_view message, std::string_view) {
-            userMessages.push_back(std::string(name) + ": " + std::string(message));
-        });
+        ASSERT_FALSE(m_folder.path().empty());
+        dir = m_folder.path() + "/";
     }
-    void TearDown() override {
-        setLogSink(nullptr);
-        fs::remove_all(dir);
+
+    // The level-0 lines so far as "name: message".
+    std::vector<std::string> userMessages() const {
+        std::vector<std::string> messages;
+        for (const LogRecorder::Line& line : log.shown()) {
+            messages.push_back(line.name + ": " + line.message);
+        }
+        return messages;
     }
 
     std::vector<std::string> filesInDir() const {
@@ -77,8 +79,11 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    LogRecorder log;
     std::string dir;
-    std::vector<std::string> userMessages;
+
+private:
+    ScopedTempDir m_folder{"image_cache"};
 };
 
 TEST_F(ImageFileTest, StoredBytesMakeTheRecordCached) {
@@ -86,17 +91,13 @@ TEST_F(ImageFileTest, StoredBytesMakeTheRecordCached) {
     EXPECT_FALSE(imageIsCached(record));
 
     const std::string picture("\xff\xd8\xff\xe0\0binary\0tail", 16);
-    setDebugEnabled(true);
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(storeImage(record, picture.data(), picture.size()));
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    setDebugEnabled(false);
+    EXPECT_TRUE(log.record([&] { return storeImage(record, picture.data(), picture.size()); }));
 
     EXPECT_TRUE(imageIsCached(record));
     EXPECT_EQ(contents(dir + "thumb_AbC.jpg"), picture);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"thumb_AbC.jpg"});
-    EXPECT_EQ(log, "User: User image received (16)\n");
-    EXPECT_TRUE(userMessages.empty());
+    EXPECT_EQ(log.text(), "User: User image received (16)\n");
+    EXPECT_TRUE(userMessages().empty());
 
     // The full-size variant of the same address is another file.
     EXPECT_FALSE(imageIsCached(ImageRecord("https://x.example/media/AbC.jpg", false, dir)));
@@ -120,7 +121,7 @@ TEST_F(ImageFileTest, EmptyPictureCountsAsCached) {
 TEST_F(ImageFileTest, MissingDirectoryIsReportedToTheUser) {
     const ImageRecord record("https://x.example/pic.jpg", false, dir + "missing/");
     EXPECT_FALSE(storeImage(record, "abc", 3));
-    EXPECT_EQ(userMessages, std::vector<std::string>{"User: Could not open file to write image"});
+    EXPECT_EQ(userMessages(), std::vector<std::string>{"User: Could not open file to write image"});
     EXPECT_FALSE(imageIsCached(record));
 }
 
@@ -141,7 +142,7 @@ TEST_F(ImageFileTest, ShortWriteLeavesNoCachedPicture) {
     }
     EXPECT_FALSE(imageIsCached(record));
     EXPECT_TRUE(filesInDir().empty());
-    EXPECT_EQ(userMessages, std::vector<std::string>{"User: Could not open file to write image"});
+    EXPECT_EQ(userMessages(), std::vector<std::string>{"User: Could not open file to write image"});
 
     // Once there is room again the picture is stored whole.
     EXPECT_TRUE(storeImage(record, picture.data(), picture.size()));

@@ -18,7 +18,6 @@
 #include <iterator>
 #include <thread>
 
-#include "api/deployment_settings.h"
 #include "connection/connection_state.h"
 #include "platform/desktop_programs.h"
 #include "tests/toolkit/toolkit_test_support.h"
@@ -124,10 +123,7 @@ void TimelineTest::TearDown() {
 void TimelineTest::useWorldFile(const std::string& path) {
     ASSERT_TRUE(sim().loadWorld(path)) << path;
     resetConnectionState();
-    DeploymentSettings settings = deploymentSettings();
-    settings.consumerKey = sim().consumerKey();
-    settings.consumerSecret = sim().consumerSecret();
-    setDeploymentSettings(settings);
+    useSimCredentials(sim());
     selectAccount("ann");
 }
 
@@ -196,6 +192,21 @@ std::string TimelineTest::shownText(const tk::Editor& editor) {
         shown += (line > 0 ? "\n" : "") + editor.shownLine(line);
     }
     return shown;
+}
+
+TweetParts TimelineTest::homeView(const std::string& text, const std::string& name) {
+    if (tweetViews().empty()) {
+        EXPECT_TRUE(load(kTimelineHome));
+    }
+    for (tk::Group* view : tweetViews()) {
+        const TweetParts p = parts(*view);
+        if (shownText(*p.text).find(text) != std::string::npos &&
+            (name.empty() || p.nameLine->contents() == name)) {
+            return p;
+        }
+    }
+    ADD_FAILURE() << "no view shows \"" << text << "\" under \"" << name << "\"";
+    return {};
 }
 
 tk::Group* TimelineTest::viewShowing(const std::string& part) const {

@@ -60,6 +60,10 @@ protected:
     // The first tweet view whose text shows `part`, or nullptr.
     tk::Group* viewShowing(const std::string& part) const;
     static std::string shownText(const tk::Editor& editor);
+    // The parts of the home page's view that shows `text`, under the name line `name` when
+    // one is given; loads the home page first when no view is shown. Empty parts, and a test
+    // failure, when no view matches.
+    TweetParts homeView(const std::string& text, const std::string& name = "");
 
     // Input through the window, as the window system delivers it; each runs the input pass
     // that follows (deferred actions included). False when the target was not to be hit.

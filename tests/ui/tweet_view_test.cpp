@@ -6,7 +6,7 @@
 #include <string>
 
 #include "connection/page_functions.h"
-#include "tests/toolkit/toolkit_test_support.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/ui/timeline_fixture.h"
 #include "toolkit/spacer.h"
 #include "ui/tweet_view_name.h"
@@ -25,22 +25,6 @@ protected:
             useWorldFile(VIEWS_WORLD);
         }
     }
-
-    // The view of the home page that shows `text`, with the name line `name` when given.
-    TweetParts loadedView(const std::string& text, const std::string& name = "") {
-        if (tweetViews().empty()) {
-            EXPECT_TRUE(load(kTimelineHome));
-        }
-        for (tk::Group* view : tweetViews()) {
-            const TweetParts p = parts(*view);
-            if (shownText(*p.text).find(text) != std::string::npos &&
-                (name.empty() || p.nameLine->contents() == name)) {
-                return p;
-            }
-        }
-        ADD_FAILURE() << "no view shows \"" << text << "\" under \"" << name << "\"";
-        return {};
-    }
 };
 
 TEST_F(TweetViewTest, NameLinesNameTheAuthorOrBothPeopleOfARetweet) {
@@ -48,7 +32,7 @@ TEST_F(TweetViewTest, NameLinesNameTheAuthorOrBothPeopleOfARetweet) {
         const char* nameLine;
         const char* text;  // the view to look at
     };
-    toolkit_test::ScopedEnvironment utf8("Charset", "UTF-8");
+    ScopedEnvironmentVariable utf8("Charset", "UTF-8");
     ASSERT_TRUE(load(kTimelineHome));
     int retweetsOfBob = 0;
     for (tk::Group* view : tweetViews()) {
@@ -88,7 +72,7 @@ TEST_F(TweetViewTest, CutKeepsShortTextsAndEndsLongOnesWithDots) {
         std::size_t limit;
         const char* cut;
     };
-    toolkit_test::ScopedEnvironment utf8("Charset", "UTF-8");
+    ScopedEnvironmentVariable utf8("Charset", "UTF-8");
     for (const Case& c : {
              Case{"Thirteen Byte", 13, "Thirteen Byte"},
              Case{"Fourteen Bytes", 13, "Fourteen ..."},
@@ -102,7 +86,7 @@ TEST_F(TweetViewTest, CutKeepsShortTextsAndEndsLongOnesWithDots) {
         EXPECT_EQ(cutToLength(c.text, c.limit), c.cut) << c.text;
     }
     // In a one-byte character set every byte is a character.
-    toolkit_test::ScopedEnvironment latin1("Charset", "ISO-8859-1");
+    ScopedEnvironmentVariable latin1("Charset", "ISO-8859-1");
     EXPECT_EQ(cutToLength("Ann \xd8\x64\x65g\xe5rd Bergen", 13), "Ann \xd8\x64\x65g\xe5...");
 }
 
@@ -142,7 +126,7 @@ TEST_F(TweetViewTest, ButtonsFollowWhoWroteTheTweetAndWhatTheAccountDid) {
              // Ann has retweeted it.
              Case{"Original by Bob, retweeted by Ann", "Bob", true, true, false, false},
          }) {
-        const TweetParts p = loadedView(c.text, c.name);
+        const TweetParts p = homeView(c.text, c.name);
         ASSERT_NE(p.buttons, nullptr);
         SCOPED_TRACE(c.text);
         EXPECT_EQ(p.buttons->buttonIds(),
@@ -156,7 +140,7 @@ TEST_F(TweetViewTest, ButtonsFollowWhoWroteTheTweetAndWhatTheAccountDid) {
             EXPECT_EQ(p.buttons->buttonLabel(id), "");
         }
     }
-    const TweetParts any = loadedView("Three");
+    const TweetParts any = homeView("Three");
     EXPECT_EQ(any.buttons->buttonHelp(kRetweetButton), "Retweet this tweet.");
     EXPECT_EQ(any.buttons->buttonHelp(kFollowButton), "Follow this user.");
     EXPECT_EQ(any.buttons->buttonHelp(kUnfollowButton), "Unfollow this user.");
@@ -165,7 +149,7 @@ TEST_F(TweetViewTest, ButtonsFollowWhoWroteTheTweetAndWhatTheAccountDid) {
 }
 
 TEST_F(TweetViewTest, TextAreaIsAReadOnlyEditorOfTheClassFiveRowsBeyondItsLineFeeds) {
-    const TweetParts three = loadedView("Three");
+    const TweetParts three = homeView("Three");
     ASSERT_NE(three.text, nullptr);
     processInput();
     EXPECT_EQ(three.text->rows(), 8);
@@ -177,12 +161,12 @@ TEST_F(TweetViewTest, TextAreaIsAReadOnlyEditorOfTheClassFiveRowsBeyondItsLineFe
     three.text->type("x");
     EXPECT_EQ(shownText(*three.text), "Three\nline\nfeeds\nhere");
 
-    const TweetParts plain = loadedView("My own words");
+    const TweetParts plain = homeView("My own words");
     EXPECT_EQ(plain.text->rows(), 5);
 }
 
 TEST_F(TweetViewTest, PhotosStandSideBySideBeforeAOnePixelSpacer) {
-    const TweetParts two = loadedView("Two photos here");
+    const TweetParts two = homeView("Two photos here");
     ASSERT_EQ(two.photos.size(), 2u);
     for (tk::Picture* photo : two.photos) {
         EXPECT_TRUE(photo->showsImage());
@@ -194,17 +178,17 @@ TEST_F(TweetViewTest, PhotosStandSideBySideBeforeAOnePixelSpacer) {
     processInput();
     EXPECT_LT(two.photos[0]->qwidget()->x(), two.photos[1]->qwidget()->x());
     // The spacer after the photos takes the free width: they stand at the left.
-    const TweetParts one = loadedView("One photo only");
+    const TweetParts one = homeView("One photo only");
     ASSERT_EQ(one.photos.size(), 1u);
     EXPECT_LT(one.photos[0]->qwidget()->mapTo(one.frame->qwidget(), QPoint(0, 0)).x(), 20);
 
-    const TweetParts none = loadedView("My own words");
+    const TweetParts none = homeView("My own words");
     ASSERT_EQ(none.photoRow.size(), 1u);
     EXPECT_EQ(static_cast<tk::Spacer*>(none.photoRow.back())->fixedHeight(), 1);
 }
 
 TEST_F(TweetViewTest, AuthorPictureComesFromTheCache) {
-    const TweetParts p = loadedView("Three");
+    const TweetParts p = homeView("Three");
     ASSERT_NE(p.authorPicture, nullptr);
     EXPECT_EQ(p.authorPicture->file().rfind(cacheDir, 0), 0u);
     EXPECT_TRUE(fs::exists(p.authorPicture->file()));
@@ -228,7 +212,7 @@ TEST_F(TweetViewTest, PicturesThatCannotBeFetchedLeaveTheirPlaceEmpty) {
 
     ASSERT_TRUE(load(kTimelineHome));
     EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
-    const TweetParts p = loadedView("Two photos here");
+    const TweetParts p = homeView("Two photos here");
     EXPECT_FALSE(p.authorPicture->showsImage());
     ASSERT_EQ(p.photos.size(), 2u);
     EXPECT_FALSE(p.photos[0]->showsImage());
