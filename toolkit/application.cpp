@@ -163,6 +163,10 @@ void Application::post(std::function<void()> call) {
     detail::postDeferred(std::move(call));
 }
 
+void Application::postFromAnyThread(std::function<void()> call) {
+    detail::postFromAnyThread(std::move(call));
+}
+
 void Application::openSettingsWindow() {
     settingsWindow().open();
 }

@@ -61,6 +61,10 @@ public:
     // next input pass (or at the end of the driving function, such as Button::click, that the
     // program is calling). Calls posted by a running call run after it, in order.
     void post(std::function<void()> call);
+    // Thread-safe, for work that runs on other threads: `call` runs on the input thread as a
+    // deferred call, at the next input pass (a loop waiting for input wakes for it). Calls
+    // from one thread run in the order they were handed in.
+    void postFromAnyThread(std::function<void()> call);
 
     // The settings window for this application: the user picks the style and the font.
     void openSettingsWindow();

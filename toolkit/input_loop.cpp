@@ -4,11 +4,15 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <deque>
+#include <mutex>
 #include <vector>
 
+#include "toolkit/timer_queue.h"
 #include "toolkit/widget_core.h"
 
 namespace tk::detail {
@@ -21,9 +25,24 @@ struct InputState {
     bool settling = false;
     std::deque<std::function<void()>> deferred;
     std::deque<std::function<void()>> scripted;
+    std::function<bool()> scriptedGate;  // scripted input waits while it says no
     // Qt sides of disposed controls, hidden until no Qt handler can be running for them.
     std::vector<QPointer<QWidget>> disposed;
+    // Wakes a waiting input loop when the next timer falls due.
+    QPointer<QTimer> timerWake;
 };
+
+// Calls handed in by other threads, waiting to join the deferred queue on the input thread.
+struct CrossThreadQueue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> calls;
+    std::atomic<bool> waiting{false};
+};
+
+CrossThreadQueue& crossThread() {
+    static CrossThreadQueue instance;
+    return instance;
+}
 
 InputState& state() {
     static InputState instance;
@@ -37,6 +56,40 @@ void deleteDisposedWidgets() {
         // A widget whose parent went first has gone with it.
         delete widget.data();
     }
+}
+
+// On the input thread: the calls other threads handed in, and the timers that are due, join
+// the deferred queue.
+void takeArrivedCalls() {
+    CrossThreadQueue& queue = crossThread();
+    if (queue.waiting.load()) {
+        std::deque<std::function<void()>> calls;
+        {
+            const std::lock_guard<std::mutex> lock(queue.mutex);
+            calls.swap(queue.calls);
+            queue.waiting = false;
+        }
+        for (std::function<void()>& call : calls) {
+            state().deferred.push_back(std::move(call));
+        }
+    }
+    postDueTimers([](std::function<void()> call) { state().deferred.push_back(std::move(call)); });
+}
+
+// Arms the wake-up for the next timer on the real clock, so that waiting for input ends then.
+void armTimerWake() {
+    const std::optional<TimerDuration> next = timeToNextTimer();
+    if (!next || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    InputState& s = state();
+    if (s.timerWake == nullptr) {
+        s.timerWake = new QTimer(QCoreApplication::instance());
+        s.timerWake->setSingleShot(true);
+        s.timerWake->setTimerType(Qt::PreciseTimer);
+    }
+    // Rounded up, so that the wake never comes before the timer is due.
+    s.timerWake->start(static_cast<int>(std::min<long long>(next->count() + 1, 1 << 30)));
 }
 
 void processPlatformEvents(QEventLoop::ProcessEventsFlags flags) {
@@ -85,6 +138,26 @@ void postDeferred(std::function<void()> call) {
     }
 }
 
+void postFromAnyThread(std::function<void()> call) {
+    if (!call) {
+        return;
+    }
+    CrossThreadQueue& queue = crossThread();
+    bool wake = false;
+    {
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        queue.calls.push_back(std::move(call));
+        wake = !queue.waiting.exchange(true);
+    }
+    // One wake-up for a batch: the input thread takes every call that is there when it wakes.
+    if (wake) {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                application, [] {}, Qt::QueuedConnection);
+        }
+    }
+}
+
 void scheduleInput(std::function<void()> input) {
     if (input) {
         state().scripted.push_back(std::move(input));
@@ -94,6 +167,19 @@ void scheduleInput(std::function<void()> input) {
 std::size_t scheduledInputCount() {
     return state().scripted.size();
 }
+
+void setScriptedInputGate(std::function<bool()> ready) {
+    state().scriptedGate = std::move(ready);
+}
+
+namespace {
+
+bool scriptedInputReady() {
+    const InputState& s = state();
+    return !s.scripted.empty() && (!s.scriptedGate || s.scriptedGate());
+}
+
+}  // namespace
 
 void clearScheduledInput() {
     state().scripted.clear();
@@ -134,8 +220,9 @@ void settle() {
 
 void runInputPass() {
     InputState& s = state();
+    takeArrivedCalls();
     settle();
-    if (!s.scripted.empty()) {
+    if (scriptedInputReady()) {
         std::function<void()> input = std::move(s.scripted.front());
         s.scripted.pop_front();
         InputScope scope;
@@ -145,23 +232,26 @@ void runInputPass() {
         InputScope scope;
         processPlatformEvents(QEventLoop::AllEvents);
     }
+    takeArrivedCalls();
     settle();
 }
 
 bool workPending() {
     const InputState& s = state();
     const bool settlingDue = s.hookDepth == 0 && (!s.deferred.empty() || !s.disposed.empty());
-    return !s.scripted.empty() || settlingDue;
+    return scriptedInputReady() || settlingDue || crossThread().waiting.load() || timersDue();
 }
 
 void waitForEvents() {
     if (workPending()) {
         return;
     }
+    armTimerWake();
     {
         InputScope scope;
         processPlatformEvents(QEventLoop::WaitForMoreEvents);
     }
+    takeArrivedCalls();
     settle();
 }
 
@@ -169,7 +259,14 @@ void resetInputState() {
     InputState& s = state();
     s.deferred.clear();
     s.scripted.clear();
+    s.scriptedGate = nullptr;
     deleteDisposedWidgets();
+    clearTimers();
+    {
+        const std::lock_guard<std::mutex> lock(crossThread().mutex);
+        crossThread().calls.clear();
+        crossThread().waiting = false;
+    }
 }
 
 }  // namespace tk::detail

@@ -53,9 +53,13 @@ public:
 };
 
 void postDeferred(std::function<void()> call);
+// Thread-safe: hands `call` to the input thread, where it joins the deferred calls at the next
+// input pass (waking a loop that waits for input).
+void postFromAnyThread(std::function<void()> call);
 void scheduleInput(std::function<void()> input);
 std::size_t scheduledInputCount();
 void clearScheduledInput();
+void setScriptedInputGate(std::function<bool()> ready);
 
 // Disposes of the Qt side of a control: at once when no hook runs (so no Qt handler can be on
 // the stack), otherwise hidden now and deleted when the input level is reached again.

@@ -36,6 +36,10 @@ public:
     static std::size_t scheduledInputCount();
     // Drops scripted input that has not run yet.
     static void clearScheduledInput();
+    // Scripted input waits while `ready` says no, as a user waits for what they asked for
+    // before the next action (a page on its way, say); nullptr: it never waits. Called at
+    // the input level.
+    static void setScriptedInputGate(std::function<bool()> ready);
 
 private:
     Toolkit();

@@ -19,6 +19,7 @@
 #include "toolkit/group.h"
 #include "toolkit/input_events.h"
 #include "toolkit/input_loop.h"
+#include "toolkit/key_press.h"
 #include "toolkit/mnemonic.h"
 #include "toolkit/settings_store.h"
 #include "toolkit/widget.h"
@@ -33,6 +34,7 @@ namespace {
 class WindowFrame : public QWidget {
 public:
     std::function<void()> onCloseRequest;
+    std::function<bool(const KeyPress&)> onKey;
     QPointer<QAbstractButton> defaultButton;
 
 protected:
@@ -49,7 +51,69 @@ protected:
             defaultButton->click();
             return;
         }
+        if (onKey) {
+            const std::function<bool(const KeyPress&)> hook = onKey;
+            bool taken = false;
+            const KeyPress press = keyPressOf(*event);
+            detail::invokeHook(std::function<void()>([&] { taken = hook(press); }));
+            if (taken) {
+                event->accept();
+                return;
+            }
+        }
         QWidget::keyPressEvent(event);
+    }
+
+private:
+    static KeyPress keyPressOf(const QKeyEvent& event) {
+        KeyPress press;
+        switch (event.key()) {
+            case Qt::Key_Escape:
+                press.key = KeyPress::Key::Escape;
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                press.key = KeyPress::Key::Return;
+                break;
+            case Qt::Key_Tab:
+                press.key = KeyPress::Key::Tab;
+                break;
+            case Qt::Key_Backtab:
+                press.key = KeyPress::Key::Backtab;
+                break;
+            case Qt::Key_Up:
+                press.key = KeyPress::Key::Up;
+                break;
+            case Qt::Key_Down:
+                press.key = KeyPress::Key::Down;
+                break;
+            case Qt::Key_PageUp:
+                press.key = KeyPress::Key::PageUp;
+                break;
+            case Qt::Key_PageDown:
+                press.key = KeyPress::Key::PageDown;
+                break;
+            case Qt::Key_Home:
+                press.key = KeyPress::Key::Home;
+                break;
+            case Qt::Key_End:
+                press.key = KeyPress::Key::End;
+                break;
+            case Qt::Key_Delete:
+                press.key = KeyPress::Key::Delete;
+                break;
+            default:
+                if (!event.text().isEmpty() && event.text().at(0).isPrint()) {
+                    press.key = KeyPress::Key::Character;
+                    press.text = detail::fromQt(event.text());
+                }
+                break;
+        }
+        const Qt::KeyboardModifiers modifiers = event.modifiers();
+        press.shift = modifiers.testFlag(Qt::ShiftModifier);
+        press.control = modifiers.testFlag(Qt::ControlModifier);
+        press.alt = modifiers.testFlag(Qt::AltModifier);
+        return press;
     }
 };
 
@@ -179,6 +243,10 @@ void Window::setParentWindow(Window* parent) {
 
 Window* Window::parentWindow() const {
     return m_impl->parent;
+}
+
+void Window::setOnKey(std::function<bool(const KeyPress&)> hook) {
+    m_impl->frame->onKey = std::move(hook);
 }
 
 void Window::setDefaultButton(Button* button) {

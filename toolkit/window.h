@@ -17,6 +17,7 @@ namespace tk {
 
 class Application;
 class Button;
+struct KeyPress;
 class Group;
 class Widget;
 
@@ -79,6 +80,10 @@ public:
     // Runs when the user asks to close the window (its close gadget). Without a hook the
     // window closes.
     void setOnCloseRequest(std::function<void()> hook);
+    // Keys that the control with the focus did not take (Escape in the composer, arrows and
+    // letters outside text fields) run this hook; it returns true when it took the key.
+    void setOnKey(std::function<bool(const KeyPress&)> hook);
+
     // Runs once when the window is disposed of.
     void setOnDispose(std::function<void()> hook);
 
