@@ -12,6 +12,7 @@
 #include "api/request_header_list.h"
 #include "api/server_date.h"
 #include "api/service_error.h"
+#include "api/transfer_abort.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
 #include "oauth/encoding.h"
@@ -63,6 +64,18 @@ ApiClient::ApiClient() {
     debugLog("ApiClient", "Version", curl_version_info(CURLVERSION_NOW)->version, 1);
 }
 
+ApiClient::Credentials ApiClient::credentials() const {
+    const std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    return Credentials{m_accountName, m_auth, m_timeOffset};
+}
+
+void ApiClient::adoptCredentials(const Credentials& credentials) {
+    const std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    m_accountName = credentials.accountName;
+    m_auth = credentials.auth;
+    m_timeOffset = credentials.timeOffset;
+}
+
 void ApiClient::storeTwitterUsername(const std::string& name) {
     m_accountName = name;
     debugLog("ApiClient", "Username set", name, 2);
@@ -86,11 +99,22 @@ void ApiClient::clearResponseBuffers() {
     m_responseBytes.clear();
 }
 
+namespace {
+
+// libcurl's progress callback, used only to end a transfer whose work was called off.
+int abortWhenCalledOff(void* /*object*/, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return transferAborted() ? 1 : 0;
+}
+
+}  // namespace
+
 void ApiClient::installCurlCallbacks() {
     if (m_callbacksInstalled) {
         return;
     }
     CURL* handle = m_curl.get();
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &abortWhenCalledOff);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_errorText.data());
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &ApiClient::receiveBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
@@ -160,7 +184,11 @@ ApiClient::TransferResult ApiClient::transferSigned(OAuthRequestType type, const
                                                     const std::string& body, bool logHeader,
                                                     bool signBody) {
     std::string header;
-    m_auth.getOAuthHeader(type, url, signBody ? body : std::string(), header, m_timeOffset, false);
+    {
+        const std::lock_guard<std::mutex> lock(m_credentialsMutex);
+        m_auth.getOAuthHeader(type, url, signBody ? body : std::string(), header, m_timeOffset,
+                              false);
+    }
     if (logHeader && !header.empty()) {
         debugLog("ApiClient", "Setting Header", header, 2);
     }
@@ -198,6 +226,11 @@ bool ApiClient::performGet(const std::string& url) {
     }
     prepareRequest();
     TransferResult result = transferSigned(OAuthRequestType::Get, url, "", true);
+    if (transferAborted()) {
+        // Called off: whatever came is not used, and there is nothing to tell the user.
+        debugLog(kName, "Cancelled", "", 1);
+        return false;
+    }
     if (result != CURLE_OK) {
         std::string error;
         lastCurlErrorText(error);
@@ -313,7 +346,7 @@ std::size_t ApiClient::receiveBody(char* data, std::size_t size, std::size_t cou
 std::size_t ApiClient::saveLastWebResponse(const char* data, std::size_t length) {
     std::size_t result = 0;
     if (data != nullptr && length > 0) {
-        setProgress(bytesReceived, static_cast<std::uint32_t>(bytesExpected));
+        reportProgress();
         if (m_binaryMode) {
             debugLog("ApiClient::saveLastWebResponse", "Binary data received",
                      clampedToInt32(static_cast<long long>(length)), 2);
@@ -325,9 +358,17 @@ std::size_t ApiClient::saveLastWebResponse(const char* data, std::size_t length)
         }
         result = length;
     }
-    bytesReceived += static_cast<std::uint32_t>(length);
-    setProgress(bytesReceived, static_cast<std::uint32_t>(bytesExpected));
+    if (m_reportsProgress) {
+        bytesReceived += static_cast<std::uint32_t>(length);
+    }
+    reportProgress();
     return result;
+}
+
+void ApiClient::reportProgress() const {
+    if (m_reportsProgress) {
+        setProgress(bytesReceived, static_cast<std::uint32_t>(bytesExpected));
+    }
 }
 
 std::size_t ApiClient::receiveHeader(char* data, std::size_t size, std::size_t count,
@@ -346,7 +387,7 @@ std::size_t ApiClient::receiveHeader(char* data, std::size_t size, std::size_t c
     // Only the service's own lower-case spelling is taken as its clock.
     if (line.compare(0, 6, "date: ") == 0) {
         client->takeServerDate(line.substr(6));
-    } else if (startsWithIgnoringCase(line, "Content-Length: ")) {
+    } else if (client->m_reportsProgress && startsWithIgnoringCase(line, "Content-Length: ")) {
         bytesReceived = 0;
         bytesExpected = contentLengthValue(line);
         debugLog("ApiClient", "Content-Length: ", bytesExpected, 2);
@@ -362,6 +403,7 @@ void ApiClient::takeServerDate(const std::string& value) {
 
     std::time_t server = parseServerDate(value);
     if (server == 0) {
+        const std::lock_guard<std::mutex> lock(m_credentialsMutex);
         m_timeOffset = 0;
         return;
     }
@@ -370,9 +412,13 @@ void ApiClient::takeServerDate(const std::string& value) {
     // A date centuries away is no clock the service keeps; it must not overflow the offset.
     if (!(difference > INT32_MIN && difference < INT32_MAX)) {
         debugLog("ApiClient", "Error parsing twitter date", value, 0);
+        const std::lock_guard<std::mutex> lock(m_credentialsMutex);
         m_timeOffset = 0;
         return;
     }
-    m_timeOffset = static_cast<std::int32_t>(difference);
+    {
+        const std::lock_guard<std::mutex> lock(m_credentialsMutex);
+        m_timeOffset = static_cast<std::int32_t>(difference);
+    }
     debugLog("ApiClient", "Time offset set", m_timeOffset, 2);
 }

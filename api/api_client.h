@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     ApiClient& operator=(const ApiClient&) = delete;
 
     bool hasCurlHandle() const { return m_curl != nullptr; }
+    // A client whose transfers run beside the page loads (writes) leaves the gauge and its
+    // counters to them.
+    void setReportsProgress(bool reports) { m_reportsProgress = reports; }
     void storeTwitterUsername(const std::string& name);
 
     // Request execution. A GET is true only for status 200, a POST or DELETE only for
@@ -39,6 +43,19 @@ public:
     // transfer; both describe the last request only.
     void lastResponseText(std::string& out) const;
     void lastCurlErrorText(std::string& out);
+    // The HTTP status of the last answer; 0 when none came.
+    unsigned lastResponseStatus() const { return responseStatus(); }
+
+    // What a request is signed with: a copy can sign for the same account on another client
+    // (writes go out on clients of their own while a page load runs on this one). Both are safe
+    // while this client's request runs on another thread.
+    struct Credentials {
+        std::string accountName;
+        oAuth auth;
+        std::int32_t timeOffset = 0;
+    };
+    Credentials credentials() const;
+    void adoptCredentials(const Credentials& credentials);
 
     oAuth& auth() { return m_auth; }
     const oAuth& auth() const { return m_auth; }
@@ -112,6 +129,7 @@ private:
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* object);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* object);
     void takeServerDate(const std::string& value);
+    void reportProgress() const;
 
     // The outcome of a POST or DELETE whose transfer completed.
     bool judgeWriteStatus(const char* logName);
@@ -133,5 +151,8 @@ private:
     std::string m_responseText;
     std::vector<unsigned char> m_responseBytes;
     std::int32_t m_timeOffset = 0;
+    // Guards the signer and the clock offset against credentials() from another thread.
+    mutable std::mutex m_credentialsMutex;
     bool m_callbacksInstalled = false;
+    bool m_reportsProgress = true;
 };

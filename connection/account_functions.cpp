@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "connection/background_requests.h"
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
 #include "data/user_container.h"
@@ -31,6 +32,9 @@ bool selectUser(const char* name) {
     }
     // The dialog's answer lives in the store, which the sign-in changes.
     const std::string account = chosen;
+    // The connection object changes hands: no load may still run on it.
+    cancelPageLoad();
+    waitForConnectionThread();
 
     Twitter& twitter = currentOrNewTwitter();
     debugLog(kName, "Initializing user...", account, 0);

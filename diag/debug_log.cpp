@@ -8,6 +8,7 @@ namespace {
 
 bool g_debugEnabled = false;
 LogSink g_logSink;
+SinkRouter g_sinkRouter;
 
 void writeLine(std::string_view name, std::string_view message, std::string_view value) {
     // One write per line, flushed at once, so the output is complete at any moment.
@@ -25,7 +26,28 @@ void debugLog(std::string_view name, std::string_view message, std::string_view 
         writeLine(name, message, value);
     }
     if (level == 0 && g_logSink) {
-        g_logSink(name, message, value);
+        if (!g_sinkRouter) {
+            g_logSink(name, message, value);
+            return;
+        }
+        g_sinkRouter(
+            [name = std::string(name), message = std::string(message), value = std::string(value)] {
+                if (g_logSink) {
+                    g_logSink(name, message, value);
+                }
+            });
+    }
+}
+
+void setSinkRouter(SinkRouter router) {
+    g_sinkRouter = std::move(router);
+}
+
+void routeSinkCall(std::function<void()> sinkCall) {
+    if (g_sinkRouter) {
+        g_sinkRouter(std::move(sinkCall));
+    } else if (sinkCall) {
+        sinkCall();
     }
 }
 

@@ -17,6 +17,14 @@ void debugLog(std::string_view name, std::string_view message, std::int32_t valu
 
 void setLogSink(LogSink sink);
 
+// Where the sinks run. Messages and progress may be reported on any thread; a router hands
+// each call of a sink (log and progress alike) to the thread that owns what the sinks show.
+// Without one the sinks run on the reporting thread. Set while no other thread reports.
+using SinkRouter = std::function<void(std::function<void()> sinkCall)>;
+void setSinkRouter(SinkRouter router);
+// Runs `sinkCall` through the router, or at once without one.
+void routeSinkCall(std::function<void()> sinkCall);
+
 // The switch is on only when the first command-line argument is exactly "debug".
 void evaluateDebugArgument(int argc, const char* const* argv);
 void setDebugEnabled(bool enabled);

@@ -1,6 +1,7 @@
 #include "diag/progress.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "diag/debug_log.h"
@@ -20,6 +21,8 @@ struct ProgressTracker {
 };
 
 ProgressTracker g_tracker;
+// Reports may come from the thread that loads a page while the input thread reads the total.
+std::recursive_mutex g_trackerMutex;
 
 // Truncation toward zero that saturates instead of overflowing on absurd reports.
 std::int32_t truncated(float v) {
@@ -64,6 +67,7 @@ void closeLevel(ProgressTracker& t) {
 }  // namespace
 
 void setProgress(std::uint32_t state, std::uint32_t max) {
+    const std::lock_guard<std::recursive_mutex> lock(g_trackerMutex);
     ProgressTracker& t = g_tracker;
     debugLog(kName, "Max", static_cast<std::int32_t>(max), 2);
     debugLog(kName, "state", static_cast<std::int32_t>(state), 2);
@@ -95,7 +99,11 @@ void setProgress(std::uint32_t state, std::uint32_t max) {
     }
     t.lastReported = truncated(t.total);
     if (t.sink) {
-        t.sink(truncatedUnsigned(t.total));
+        routeSinkCall([percent = truncatedUnsigned(t.total)] {
+            if (g_tracker.sink) {
+                g_tracker.sink(percent);
+            }
+        });
     }
 
     if (state == max) {
@@ -106,18 +114,22 @@ void setProgress(std::uint32_t state, std::uint32_t max) {
 }
 
 void setProgressSink(ProgressSink sink) {
+    const std::lock_guard<std::recursive_mutex> lock(g_trackerMutex);
     g_tracker.sink = std::move(sink);
 }
 
 float progressTotal() {
+    const std::lock_guard<std::recursive_mutex> lock(g_trackerMutex);
     return g_tracker.total;
 }
 
 std::size_t progressDepth() {
+    const std::lock_guard<std::recursive_mutex> lock(g_trackerMutex);
     return g_tracker.levelMaxima.size();
 }
 
 void resetProgress() {
+    const std::lock_guard<std::recursive_mutex> lock(g_trackerMutex);
     ProgressSink sink = std::move(g_tracker.sink);
     g_tracker = ProgressTracker{};
     g_tracker.sink = std::move(sink);

@@ -108,7 +108,10 @@ def _settings(service, request):
         for name, value in changes.items():
             if name not in service.settings:
                 raise ValueError('unknown setting %s' % name)
-            service.settings[name] = bool(value)
+            if isinstance(service.settings[name], bool):
+                service.settings[name] = bool(value)
+            else:
+                service.settings[name] = float(value)
     return _reply(dict(service.settings))
 
 

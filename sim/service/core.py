@@ -15,7 +15,7 @@ AUTHORIZE_PATHS = ('/oauth/authorize', '/oauth/authenticate')
 
 
 class Service:
-    def __init__(self, world_path, clock, ca_path):
+    def __init__(self, world_path, clock, ca_path, latency_ms=0.0):
         self.lock = threading.RLock()  # held while a request reads or changes the world
         self.start_world_path = world_path  # what a plain reset goes back to
         self.world_path = world_path  # the file of the world now loaded
@@ -29,7 +29,9 @@ class Service:
         self.log = RequestLog()
         self.connections = Connections()
         self.rates = RateLimits()
-        self.settings = {'nonce_check': True, 'enforce_rate_limits': False}
+        self.start_settings = {'nonce_check': True, 'enforce_rate_limits': False,
+                               'latency_ms': float(latency_ms)}
+        self.settings = dict(self.start_settings)
 
     def reset(self, world=None, path=None):
         """Back to a freshly loaded start world, or to the given World (read from path)."""
@@ -45,7 +47,13 @@ class Service:
             self.rates.clear()
             self.connections.restart_counts()
             self.clock.restore()
-            self.settings = {'nonce_check': True, 'enforce_rate_limits': False}
+            self.settings = dict(self.start_settings)
+
+    def latency(self, request):
+        """Seconds every answer but the control interface's waits (setting latency_ms)."""
+        if request.path.startswith('/_sim/'):
+            return 0.0
+        return max(0.0, min(float(self.settings.get('latency_ms', 0.0)), 60000.0)) / 1000.0
 
     # OAuth -----------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 """One HTTP/2 connection (chosen by ALPN on a TLS connection), served with python3-h2.
 
 Streams are answered one after the other in the connection's own thread, which is all a
-client that sends one request at a time needs. Faults act as they do over HTTP/1.1:
+client that sends one request at a time needs. With a latency set, each stream is answered
+when its own latency has passed, so that streams sent together wait together. Faults act as they do over HTTP/1.1:
 "close" and "truncated" end the whole connection without a word, "chunked" sends the body
 in several DATA frames without content-length, "stall_mid" stops after half the body.
 """
@@ -39,7 +40,9 @@ class Http2Connection:
     request_from(headers, body) turns a finished stream into the service's Request;
     answer(request) returns (response, header list) for it."""
 
-    def __init__(self, sock, timeout):
+    def __init__(self, sock, timeout, latency=lambda request: 0.0):
+        self.latency = latency  # seconds an answer to the request waits
+        self.due = []  # (monotonic time, stream id, request) of answers waiting for their latency
         self.sock = sock
         self.sock.settimeout(timeout)
         self.h2 = h2.connection.H2Connection(h2.config.H2Configuration(
@@ -52,13 +55,14 @@ class Http2Connection:
             self.h2.initiate_connection()
             self._flush()
             while True:
-                while not self.pending:
-                    self._read()
+                self._answer_due(answer)
+                if not self._wait_for_event():
+                    continue
                 event = self.pending.popleft()
                 if isinstance(event, h2.events.RequestReceived):
                     self.streams[event.stream_id] = [list(event.headers), bytearray()]
                     if event.stream_ended is not None:
-                        self._answer_unless_reset(event.stream_id, request_from, answer)
+                        self._take_request(event.stream_id, request_from, answer)
                 elif isinstance(event, h2.events.DataReceived):
                     stream = self.streams.get(event.stream_id)
                     if stream is not None:
@@ -68,9 +72,10 @@ class Http2Connection:
                     self._flush()
                 elif isinstance(event, h2.events.StreamEnded):
                     if event.stream_id in self.streams:
-                        self._answer_unless_reset(event.stream_id, request_from, answer)
+                        self._take_request(event.stream_id, request_from, answer)
                 elif isinstance(event, h2.events.StreamReset):
                     self.streams.pop(event.stream_id, None)
+                    self.due = [d for d in self.due if d[1] != event.stream_id]
                 elif isinstance(event, h2.events.ConnectionTerminated):
                     return
         except (_Gone, OSError, h2.exceptions.ProtocolError):
@@ -78,6 +83,36 @@ class Http2Connection:
 
         finally:
             self._close()
+
+    # Latency ---------------------------------------------------------------------------
+
+    def _take_request(self, stream_id, request_from, answer):
+        headers, body = self.streams.pop(stream_id)
+        request = request_from(headers, bytes(body))
+        wait = self.latency(request)
+        if wait > 0:
+            self.due.append((time.monotonic() + wait, stream_id, request))
+            self.due.sort(key=lambda d: d[0])
+        else:
+            self._answer_unless_reset(stream_id, request, answer)
+
+    def _answer_due(self, answer):
+        while self.due and self.due[0][0] <= time.monotonic():
+            _, stream_id, request = self.due.pop(0)
+            self._answer_unless_reset(stream_id, request, answer)
+
+    def _wait_for_event(self):
+        """True once an event is pending; False when an answer fell due first."""
+        while not self.pending:
+            if not self.due:
+                self._read()
+                continue
+            left = self.due[0][0] - time.monotonic()
+            if left <= 0:
+                return False
+            if self.sock.pending() or select.select([self.sock], [], [], left)[0]:
+                self._read()
+        return True
 
     # Reading and writing ---------------------------------------------------------------
 
@@ -133,15 +168,13 @@ class Http2Connection:
 
     # One stream ------------------------------------------------------------------------
 
-    def _answer_unless_reset(self, stream_id, request_from, answer):
+    def _answer_unless_reset(self, stream_id, request, answer):
         try:
-            self._answer(stream_id, request_from, answer)
+            self._answer(stream_id, request, answer)
         except (_StreamReset, h2.exceptions.StreamClosedError):
             self._flush()
 
-    def _answer(self, stream_id, request_from, answer):
-        headers, body = self.streams.pop(stream_id)
-        request = request_from(headers, bytes(body))
+    def _answer(self, stream_id, request, answer):
         response, head = answer(request)
         if response.delivery == 'close':
             raise _Gone()

@@ -65,7 +65,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def handle(self):
         if self.alive and self.protocol == 'h2':
-            http2.Http2Connection(self.request, self.timeout).serve(self._h2_request,
+            http2.Http2Connection(self.request, self.timeout,
+                                  self.server.service.latency).serve(self._h2_request,
                                                                     self._h2_answer)
         elif self.alive:
             super().handle()
@@ -115,6 +116,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                           self.connection_id, self.tls, self.server.server_address[1])
         control = path.startswith('/_sim/')
         service.connections.count_request(self.connection_id, control)
+        faults.sleep(service.latency(request))
         response = service.handle(request)
         self._send(response, service)
 

@@ -380,6 +380,10 @@ bool SimServer::setRateLimitEnforcement(bool enabled) {
     return setSetting("enforce_rate_limits", enabled);
 }
 
+bool SimServer::setLatencyMs(double milliseconds) {
+    return post("/_sim/settings", "{\"latency_ms\":" + std::to_string(milliseconds) + "}");
+}
+
 bool SimServer::advanceRateWindows(double seconds) {
     return post("/_sim/clock", "{\"advance_windows\":" + std::to_string(seconds) + "}");
 }

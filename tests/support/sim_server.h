@@ -104,6 +104,8 @@ public:
     bool setClockSkew(double seconds);
     bool setNonceCheck(bool enabled);
     bool setRateLimitEnforcement(bool enabled);
+    // Every answer (but the control interface's) waits this long before it goes out.
+    bool setLatencyMs(double milliseconds);
     // Moves the rate-limit windows on, as if that many seconds had passed (the clock of the
     // OAuth check and of the date header stays).
     bool advanceRateWindows(double seconds);

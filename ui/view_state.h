@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// What the views act on, in one place: the timeline shown and its phrase, the profile rows
+// of the user view, the selected tweet and the tweet that a reply answers, and the count of
+// pages shown, by which answers for a page that has gone are told apart. The input thread
+// owns it; the plain functions of ui/timeline_view.h and ui/user_view.h read and write it.
+
+inline constexpr int kProfileRows = 7;
+// The profile table has one more row, the end marker, with neither title nor value.
+inline constexpr int kProfileTableRows = kProfileRows + 1;
+
+struct ViewState {
+    int timelineKind = 0;  // one of the kinds in ui/timeline_view.h
+    std::unique_ptr<char[]> searchPhrase;
+    // The profile as the user view's list shows it: constants or texts of the display pool.
+    std::array<const char*, kProfileTableRows> profileTitles{};
+    std::array<const char*, kProfileTableRows> profileValues{};
+    // Index in the page of the selected tweet; -1 while none is.
+    int selectedTweet = -1;
+    // The tweet that the composer's text answers ("id_str") and its author; empty: none.
+    std::string replyToId;
+    std::string replyToName;
+    // Counts the pages put in the content group (and the clearings of it); an answer that
+    // carries an older count belongs to views that have gone.
+    std::uint64_t pageGeneration = 0;
+    // The count of the page whose views are being built a slice at a time; 0: none.
+    std::uint64_t pageBuilding = 0;
+};
+
+// Valid for the whole process.
+ViewState& viewState();
+// Back to the state at start (shutdown and tests); the count of pages goes on, so that no
+// answer for an earlier page matches a later one.
+void resetViewState();
