@@ -14,7 +14,7 @@ namespace {
 char g_windowTitle[kWindowTitleSize] = {};
 
 void showTitle() {
-    if (tk::Window* window = shell().mainWindow) {
+    if (tk::Window* window = shell().parts.window) {
         window->setTitle(g_windowTitle);
     }
 }

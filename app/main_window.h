@@ -46,18 +46,6 @@ inline constexpr unsigned kMainWindowId = 0x5155494C;
 // The folder of the toolbar's images, relative to the current directory.
 inline constexpr const char* kIconFolder = "icons";
 
-// The parts other code reaches. They belong to the window and live as long as it does.
-struct MainWindowParts {
-    tk::Window* window = nullptr;
-    tk::Editor* composer = nullptr;
-    tk::ButtonBar* toolbar = nullptr;
-    tk::ScrollArea* timelineArea = nullptr;
-    tk::Group* content = nullptr;  // holds one spacer until the first load
-    tk::Lamp* lamp = nullptr;
-    tk::Text* statusLine = nullptr;
-    tk::Gauge* gauge = nullptr;
-};
-
 // Builds the window (closed, without its hooks) with a composer of `editorClass`, which must
 // outlive the window. `parts` is filled in.
 std::unique_ptr<tk::Window> buildMainWindow(const tk::EditorClass& editorClass,

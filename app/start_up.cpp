@@ -17,12 +17,17 @@
 #include "app/tour.h"
 #include "app/version.h"
 #include "connection/account_functions.h"
+#include "connection/background_requests.h"
+#include "connection/connection_events.h"
+#include "connection/input_level.h"
+#include "connection/picture_requests.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
 #include "platform/program_icon.h"
 #include "platform/time_zone.h"
 #include "toolkit/application.h"
 #include "toolkit/editor.h"
+#include "toolkit/key_press.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/composer.h"
@@ -38,23 +43,86 @@ constexpr int kMainWindowWidth = 760;
 constexpr int kMainWindowHeight = 820;
 
 bool g_failNextApplication = false;
-MainWindowParts g_runningParts;
 
 void logMain(const char* message, int level) {
     debugLog(kLogName, message, "", level);
 }
 
-// The sinks and the shell point into the windows: they are let go whichever way start-up or
-// shutdown ends, before the windows go.
-struct ShellScope {
-    ~ShellScope() {
-        g_runningParts = {};
+// The log sink shows messages (as a requester until the main window exists): let go however
+// start-up ends.
+struct LogSinkScope {
+    LogSinkScope() { setLogSink(showStatusMessage); }
+    ~LogSinkScope() {
         setLogSink(nullptr);
         setProgressSink(nullptr);
+    }
+    LogSinkScope(const LogSinkScope&) = delete;
+    LogSinkScope& operator=(const LogSinkScope&) = delete;
+};
+
+// The program while its window exists. Its end is the one way the program shuts down, however
+// it leaves (Quit, the close gadget, a failure on the way): the requests stop (a load in
+// flight is called off, the writes already given go out), then nothing reaches the window any
+// more, and only then may the windows go.
+class RunningProgram {
+public:
+    RunningProgram(tk::Application& application, const ShellSettings& settings,
+                   const tk::EditorClass& editorClass, const MainWindowParts& parts) {
+        Shell filledIn;
+        filledIn.settings = settings;
+        filledIn.application = &application;
+        filledIn.editorClass = &editorClass;
+        filledIn.parts = parts;
+        setShell(filledIn);
+        markInputThread();
+        setInputLevelPoster(
+            [&application](std::function<void()> call) { application.postFromAnyThread(call); });
+        ConnectionEvents events;
+        events.status = [](std::string_view text) { showStatusMessage(kLogName, text, ""); };
+        events.progress = showProgress;
+        setConnectionEvents(std::move(events));
+        // The status line and the gauge hear the connection through its events.
+        setLogSink([](std::string_view, std::string_view message, std::string_view) {
+            reportStatus(message);
+        });
+        setProgressSink(reportProgress);
+        // Scripted input (the tour, tests) acts as a user who waits for the page, the
+        // pictures and the answer to a write before the next action.
+        tk::Toolkit::setScriptedInputGate(
+            [] { return !timelineLoadInFlight() && !picturesInFlight() && writesInFlight() == 0; });
+    }
+
+    ~RunningProgram() {
+        tk::Toolkit::setScriptedInputGate(nullptr);
+        stopBackgroundRequests();
+        setLogSink(showStatusMessage);
+        setProgressSink(nullptr);
+        setInputLevelPoster(nullptr);
+        clearConnectionEvents();
+        releaseSearchPhrase();
+        if (tk::Window* window = shell().parts.window) {
+            window->close();
+        }
         resetShell();
         setDialogsMainWindow(nullptr);
     }
+
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
 };
+
+// Esc outside the composer calls the load in flight off.
+bool handleWindowKey(const tk::KeyPress& press) {
+    if (press.key != tk::KeyPress::Key::Escape) {
+        return false;
+    }
+    const MainWindowParts& parts = shell().parts;
+    if (parts.window != nullptr && parts.composer != nullptr &&
+        parts.window->activeObject() == parts.composer) {
+        return false;
+    }
+    return cancelTimelineLoad();
+}
 
 std::string versionString() {
     char text[64];
@@ -95,6 +163,7 @@ void wireNotifications(tk::Application& application, const MainWindowParts& part
     wireComposer(*parts.composer);
     parts.window->setOnCloseRequest(
         [&application] { application.pushReturnCode(return_code::kCloseGadget); });
+    parts.window->setOnKey(handleWindowKey);
     wireToolbar(parts);
     // The dialogs wire their own controls when they are built; they put this window to sleep.
     setDialogsMainWindow(parts.window);
@@ -115,7 +184,7 @@ void connectStartAccount(const IconSettings& settings) {
 }  // namespace
 
 const MainWindowParts& runningMainWindow() {
-    return g_runningParts;
+    return shell().parts;
 }
 
 void failNextApplicationCreation() {
@@ -137,9 +206,8 @@ int runQuillon(int argc, const char* const* argv) {
         std::fflush(stdout);
         return -1;
     }
-    ShellScope shellScope;
+    LogSinkScope logSinkScope;
     logMain("Libs opened", 2);
-    setLogSink(showStatusMessage);
 
     logMain("Opening app icon", 2);
     std::unique_ptr<platform::ProgramIcon> icon =
@@ -171,42 +239,20 @@ int runQuillon(int argc, const char* const* argv) {
         logMain("Cannot create application.\nAll MUI classes installed?", 0);
         return 0;
     }
-    Shell filledIn;
-    filledIn.settings = settings.shell;
-    filledIn.application = application.get();
-    filledIn.contentGroup = parts.content;
-    filledIn.lamp = parts.lamp;
-    filledIn.editorClass = editorClass.get();
-    filledIn.mainWindow = parts.window;
-    filledIn.composer = parts.composer;
-    filledIn.statusLine = parts.statusLine;
-    filledIn.gauge = parts.gauge;
-    setShell(filledIn);
-    g_runningParts = parts;
+    std::unique_ptr<Tour> tour;
+    RunningProgram running(*application, settings.shell, *editorClass, parts);
     setInitialWindowTitle();
 
     logMain("Window created", 2);
-    setProgressSink(showProgress);
     wireNotifications(*application, parts);
 
     parts.window->open();
     logMain("Window options set", 2);
     connectStartAccount(settings);
 
-    std::unique_ptr<Tour> tour;
     if (const char* folder = std::getenv(kTourVariable); folder != nullptr && *folder != '\0') {
         tour = Tour::schedule(folder, *application, parts);
     }
     runEventLoop(*application, *parts.window);
-
-    releaseSearchPhrase();
-    parts.window->close();
-    icon.reset();
-    setLogSink(nullptr);
-    setProgressSink(nullptr);
-    resetShell();
-    g_runningParts = {};
-    application.reset();
-    tour.reset();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "ui/shell.h"
 
 void showStatusMessage(std::string_view, std::string_view message, std::string_view) {
-    if (tk::Text* statusLine = shell().statusLine) {
+    if (tk::Text* statusLine = shell().parts.statusLine) {
         statusLine->setContents(message);
         return;
     }

@@ -65,14 +65,14 @@ std::vector<std::string> splitCommand(std::string_view command) {
     return words;
 }
 
-int runCommand(std::string_view command, const char* argument) {
+namespace {
+
+// The words of the command with the system's own viewer replaced by the desktop's and the
+// argument added; nothing for an empty command.
+std::vector<std::string> commandWords(std::string_view command, const char* argument) {
     std::vector<std::string> words = splitCommand(command);
     if (words.empty()) {
-        return -1;
-    }
-    if (equalsIgnoringCase(words.front(), "sys:prefs/openurl")) {
-        editLinkProgram();
-        return 0;
+        return words;
     }
     if (equalsIgnoringCase(words.front(), "Multiview")) {
         std::vector<std::string> viewer = splitCommand(viewerProgram());
@@ -82,7 +82,37 @@ int runCommand(std::string_view command, const char* argument) {
     if (argument != nullptr) {
         words.emplace_back(argument);
     }
-    return spawnAndWait(words);
+    return words;
+}
+
+}  // namespace
+
+int runCommand(std::string_view command, const char* argument) {
+    const std::vector<std::string> first = splitCommand(command);
+    if (first.empty()) {
+        return -1;
+    }
+    if (equalsIgnoringCase(first.front(), "sys:prefs/openurl")) {
+        editLinkProgram();
+        return 0;
+    }
+    return spawnAndWait(commandWords(command, argument));
+}
+
+bool startCommand(std::string_view command, const char* argument) {
+    const std::vector<std::string> words = commandWords(command, argument);
+    if (words.empty()) {
+        return false;
+    }
+    QStringList arguments;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        arguments << QString::fromLocal8Bit(words[i].c_str());
+    }
+    if (!QProcess::startDetached(QString::fromLocal8Bit(words.front().c_str()), arguments)) {
+        debugLog("startCommand", "Cannot start", words.front(), 1);
+        return false;
+    }
+    return true;
 }
 
 bool openName(std::string_view name) {
@@ -105,7 +135,7 @@ bool openName(std::string_view name) {
     convertString(utf8Address, std::string(address), false);
     arguments << QString::fromStdString(utf8Address);
     if (!QProcess::startDetached(QString::fromLocal8Bit(words.front().c_str()), arguments)) {
-        debugLog("openName", "Cannot start", words.front(), 1);
+        debugLog("openName", "Cannot start the web browser", words.front(), 0);
         return false;
     }
     return true;

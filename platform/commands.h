@@ -14,6 +14,10 @@ namespace platform {
 // Returns the program's exit status, or -1 when it could not be started.
 int runCommand(std::string_view command, const char* argument = nullptr);
 
+// Starts `command` as runCommand would, but alongside: returns at once, without waiting for
+// the program to end. False when it could not be started.
+bool startCommand(std::string_view command, const char* argument = nullptr);
+
 // Opens `name` as the system would for reading. "URL:" followed by an address hands a web
 // address (http or https) to the program for links, without waiting for it; any other
 // address is refused with a status message, so that a text from outside cannot start local

@@ -32,11 +32,13 @@ void sendHook(tk::Editor& composer) {
     }
     setLamp(LampState::Sending);
     debugLog("Main", "Updating status...", "", 0);
-    if (updateStatus(text.c_str())) {
-        setLamp(LampState::Ok);
-        debugLog("Main", "Status updated", "", 0);
-    } else {
-        debugLog("Main", "Error updating status", "", 0);
-        setLamp(LampState::Error);
-    }
+    startUpdateStatus(text.c_str(), [](const WriteOutcome& outcome) {
+        if (outcome.done) {
+            setLamp(LampState::Ok);
+            debugLog("Main", "Status updated", "", 0);
+        } else {
+            debugLog("Main", "Error updating status", "", 0);
+            setLamp(LampState::Error);
+        }
+    });
 }

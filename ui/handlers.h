@@ -19,8 +19,9 @@ void userButtonHook(const char* screenName);
 // The posted load of the user's timeline (first page).
 void showUserHook();
 
-// Fetches the full-size photo at the address (once: then it is cached) and shows it in the
-// picture viewer, waiting until the viewer ends.
+// Fetches the full-size photo at the address (once: then it is cached) off the input thread
+// and shows it in the picture viewer, which starts alongside: the window never waits for it.
+// A photo that arrives after its page was replaced is not shown.
 void imagePressedHook(const char* photoAddress);
 
 // A double-click at byte `position` of a tweet text's `line`: opens the link there in the

@@ -15,24 +15,36 @@ constexpr const char* kLogName = "Main";
 void retweetHook(const char* tweetId) {
     debugLog(kLogName, "Retweet pressed", textOrEmpty(tweetId), 2);
     setLamp(LampState::Sending);
-    if (retweet(textOrEmpty(tweetId))) {
-        debugLog(kLogName, "Retweet ok", "", 0);
-        setLamp(LampState::Ok);
-    } else {
-        debugLog(kLogName, "Retweet failed", "", 0);
-        setLamp(LampState::Error);
-    }
+    startRetweet(textOrEmpty(tweetId), [](const WriteOutcome& outcome) {
+        if (outcome.done) {
+            debugLog(kLogName, "Retweet ok", "", 0);
+            setLamp(LampState::Ok);
+        } else {
+            debugLog(kLogName, "Retweet failed", "", 0);
+            setLamp(LampState::Error);
+        }
+    });
 }
+
+namespace {
+
+void showWriteOutcome(const WriteOutcome& outcome) {
+    setLamp(outcome.done ? LampState::Ok : LampState::Error);
+}
+
+}  // namespace
 
 // Follow and unfollow leave the status line to the request, which reports a refusal itself.
 void followHook(const char* screenName) {
     debugLog(kLogName, "User add pressed", textOrEmpty(screenName), 2);
-    setLamp(follow(textOrEmpty(screenName)) ? LampState::Ok : LampState::Error);
+    setLamp(LampState::Sending);
+    startFollow(textOrEmpty(screenName), showWriteOutcome);
 }
 
 void unfollowHook(const char* screenName) {
     debugLog(kLogName, "User remove pressed", textOrEmpty(screenName), 2);
-    setLamp(unfollow(textOrEmpty(screenName)) ? LampState::Ok : LampState::Error);
+    setLamp(LampState::Sending);
+    startUnfollow(textOrEmpty(screenName), showWriteOutcome);
 }
 
 void userButtonHook(const char* screenName) {

@@ -38,7 +38,10 @@ void openInBrowser(const char* address) {
     if (request.size() > kUrlRequestLimit) {
         request.resize(kUrlRequestLimit);
     }
-    platform::openName(request);
+    // The browser starts alongside; a refusal or a browser that cannot start says why itself.
+    if (!platform::openName(request)) {
+        setLamp(LampState::Error);
+    }
 }
 
 // The position just after the "@" that precedes `position`, or 0 when there is none.

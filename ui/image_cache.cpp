@@ -34,14 +34,25 @@ HeapText fetchImage(const char* address, bool thumbnail, const char* cacheDir) {
     return heapCopy(imageFileName(record));
 }
 
-HeapText fetchFullSizeImage(const char* address, const char* cacheDir) {
+ImageRecord fullSizeImageRecord(const char* address, const char* cacheDir) {
     constexpr std::string_view kSmallMarker = "_normal.";
     std::string fullSize = stringFrom(address);
     const std::size_t marker = fullSize.find(kSmallMarker);
     if (marker != std::string::npos) {
         fullSize.erase(marker, kSmallMarker.size() - 1);  // the dot stays
     }
-    return fetchImage(fullSize.c_str(), false, cacheDir);
+    return ImageRecord(std::move(fullSize), false, stringFrom(cacheDir));
+}
+
+HeapText fetchFullSizeImage(const char* address, const char* cacheDir) {
+    const ImageRecord record = fullSizeImageRecord(address, cacheDir);
+    download(record);
+    return heapCopy(imageFileName(record));
+}
+
+bool photoRecord(std::uint32_t i, std::uint32_t j, const char* cacheDir, ImageRecord& record) {
+    record = ImageRecord(true, stringFrom(cacheDir));
+    return currentPageDocument().fillImage(i, j, record);
 }
 
 bool fetchPhoto(std::uint32_t i, std::uint32_t j, const char* cacheDir, HeapText& thumbnailFile,

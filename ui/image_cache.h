@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "text/heap_text.h"
+#include "ui/image_record.h"
 
 // The pictures the views show, fetched into the image cache through the current
 // connection unless their file is there already. Each returns the cache file's name; when
@@ -21,3 +22,9 @@ HeapText fetchFullSizeImage(const char* address, const char* cacheDir);
 // photo's address.
 bool fetchPhoto(std::uint32_t i, std::uint32_t j, const char* cacheDir, HeapText& thumbnailFile,
                 HeapText& photoAddress);
+
+// The same pictures as records, without fetching them: the views hand them to the picture
+// requests, which fetch off the input thread.
+ImageRecord fullSizeImageRecord(const char* address, const char* cacheDir);
+// False when tweet i of the current page has no photo j.
+bool photoRecord(std::uint32_t i, std::uint32_t j, const char* cacheDir, ImageRecord& record);

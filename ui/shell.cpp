@@ -27,15 +27,16 @@ const ShellSettings& shellSettings() {
 }
 
 void setLamp(LampState state) {
-    if (g_shell.lamp != nullptr)
-        g_shell.lamp->setState(static_cast<tk::Lamp::State>(state));
+    if (g_shell.parts.lamp != nullptr)
+        g_shell.parts.lamp->setState(static_cast<tk::Lamp::State>(state));
 }
 
 void showProgress(std::uint32_t percent) {
-    if (g_shell.gauge != nullptr) {
+    if (g_shell.parts.gauge != nullptr) {
         // Far beyond the gauge's range it still shows full, without wrapping to negative.
         constexpr std::uint32_t kMostShown = 1000000;
-        g_shell.gauge->setValue(static_cast<int>(percent < kMostShown ? percent : kMostShown));
+        g_shell.parts.gauge->setValue(
+            static_cast<int>(percent < kMostShown ? percent : kMostShown));
     }
 }
 

@@ -6,11 +6,13 @@
 
 namespace tk {
 class Application;
+class ButtonBar;
 class Editor;
 class EditorClass;
 class Gauge;
 class Group;
 class Lamp;
+class ScrollArea;
 class Text;
 class Window;
 }  // namespace tk
@@ -32,17 +34,25 @@ struct ShellSettings {
     std::string tweetBackground;    // picture file behind a tweet view; empty for the standard
 };
 
+// The parts of the main window that other code reaches. They belong to the window and live
+// as long as it does; all are nullptr until the application exists (messages then go to a
+// requester).
+struct MainWindowParts {
+    tk::Window* window = nullptr;
+    tk::Editor* composer = nullptr;
+    tk::ButtonBar* toolbar = nullptr;
+    tk::ScrollArea* timelineArea = nullptr;
+    tk::Group* content = nullptr;  // the timeline area's content group; one spacer at start
+    tk::Lamp* lamp = nullptr;
+    tk::Text* statusLine = nullptr;
+    tk::Gauge* gauge = nullptr;
+};
+
 struct Shell {
     ShellSettings settings;
     tk::Application* application = nullptr;
-    tk::Group* contentGroup = nullptr;  // the timeline area's content group
-    tk::Lamp* lamp = nullptr;
     const tk::EditorClass* editorClass = nullptr;  // the composer's class; tweet texts use it too
-    tk::Window* mainWindow = nullptr;
-    tk::Editor* composer = nullptr;
-    tk::Text* statusLine = nullptr;  // nullptr until the application exists: messages then
-                                     // go to a requester
-    tk::Gauge* gauge = nullptr;
+    MainWindowParts parts;
 };
 
 // The one shell of the process. The references returned by shell() and shellSettings() stay

@@ -4,25 +4,19 @@
 #include <memory>
 
 #include "ui/timeline_view.h"
-
-namespace {
-
-int g_kind = kTimelineNone;
-std::unique_ptr<char[]> g_searchPhrase;
-
-}  // namespace
+#include "ui/view_state.h"
 
 void setTimelineKind(int kind) {
-    g_kind = kind;
+    viewState().timelineKind = kind;
 }
 
 int timelineKind() {
-    return g_kind;
+    return viewState().timelineKind;
 }
 
 void setSearchPhrase(const char* text, int length) {
     if (text == nullptr) {
-        g_searchPhrase.reset();
+        viewState().searchPhrase.reset();
         return;
     }
     const std::size_t size = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
@@ -30,13 +24,13 @@ void setSearchPhrase(const char* text, int length) {
     auto copy = std::make_unique<char[]>(size + 1);
     std::memcpy(copy.get(), text, size);
     copy[size] = '\0';
-    g_searchPhrase = std::move(copy);
+    viewState().searchPhrase = std::move(copy);
 }
 
 const char* searchPhrase() {
-    return g_searchPhrase.get();
+    return viewState().searchPhrase.get();
 }
 
 void releaseSearchPhrase() {
-    g_searchPhrase.reset();
+    viewState().searchPhrase.reset();
 }

@@ -1,25 +1,34 @@
 // The load of a page into the content group, and the clearing of the old page.
 #include "ui/timeline_view.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "connection/background_requests.h"
+#include "connection/input_level.h"
+#include "connection/picture_requests.h"
 #include "connection/timeline_functions.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
 #include "text/display_strings.h"
 #include "text/text_util.h"
 #include "toolkit/group.h"
+#include "toolkit/timers.h"
 #include "ui/shell.h"
 #include "ui/user_view.h"
+#include "ui/view_state.h"
 
 namespace {
 
-// Fetches the page of the current kind into the page document; false when nothing new was
-// stored (the old page stays).
-bool fetchPage(std::uint32_t pageSize, int direction) {
-    const char* phrase = textOrEmpty(searchPhrase());
-    switch (timelineKind()) {
+// Fetches the page of the kind into the page document; false when nothing new was stored
+// (the old page stays). Runs on the connection's thread: it reads nothing of the views.
+bool fetchPage(int kind, const std::string& searchText, std::uint32_t pageSize, int direction) {
+    const char* phrase = searchText.c_str();
+    switch (kind) {
         case kTimelineHome:
             return getHomeTimeLine(pageSize, direction);
         case kTimelineUser:
@@ -31,7 +40,6 @@ bool fetchPage(std::uint32_t pageSize, int direction) {
         case kTimelineUserSearch:
             return getUserSearchTimeLine(phrase, pageSize, direction);
         default:
-            debugLog("loadNativeTimeLine", "Please select a timeline first", "", 0);
             return false;
     }
 }
@@ -66,32 +74,123 @@ private:
     tk::Group& m_group;
 };
 
-// Clears the content and fills it with the user view and the tweet views of the page;
-// returns the number of tweet views added.
-int replaceContent(tk::Group& content, int pageSize) {
-    constexpr const char* kLogName = "loadNativeTimeLine";
-    const ChangeMode changing(content);
-    clearTweets();
-    if (std::unique_ptr<tk::Group> userView = createUserView()) {
-        debugLog(kLogName, "Adding user data", "", 2);
-        content.add(std::move(userView));
-    }
-    debugLog(kLogName, "Adding tweets", pageSize, 2);
-    const auto size = static_cast<std::uint32_t>(pageSize > 0 ? pageSize : 0);
+// While the input loop runs, the views of a page are built a slice at a time, so that input
+// is taken between slices; without one (no poster installed) in one go.
+constexpr auto kSliceTime = std::chrono::milliseconds(8);
+
+// The building of one page's views, slice by slice.
+struct PageBuild {
+    int pageSize = 0;
+    int next = 0;
     int added = 0;
-    for (int i = 0; i < pageSize; ++i) {
-        setProgress(static_cast<std::uint32_t>(i), size);
-        std::unique_ptr<tk::Group> view = createTweetView(i);
-        if (view == nullptr) {
-            break;
-        }
-        debugLog(kLogName, "Adding tweet", i, 2);
-        content.add(std::move(view));
-        debugLog(kLogName, "Tweet added", i, 2);
-        ++added;
+    std::uint64_t generation = 0;  // the page it builds; a later page ends it
+    std::function<void(bool added)> finished;
+};
+
+void buildSlice(const std::shared_ptr<PageBuild>& build) {
+    constexpr const char* kLogName = "loadNativeTimeLine";
+    tk::Group* content = shell().parts.content;
+    if (build->generation != viewState().pageGeneration || content == nullptr) {
+        return;  // another page took the content group
     }
+    const bool sliced = inputLevelPosterSet();
+    const auto size = static_cast<std::uint32_t>(build->pageSize > 0 ? build->pageSize : 0);
+    const auto deadline = std::chrono::steady_clock::now() + kSliceTime;
+    {
+        const ChangeMode changing(*content);
+        while (build->next < build->pageSize) {
+            const int i = build->next;
+            setProgress(static_cast<std::uint32_t>(i), size);
+            std::unique_ptr<tk::Group> view = createTweetView(i);
+            if (view == nullptr) {
+                build->next = build->pageSize;
+                break;
+            }
+            debugLog(kLogName, "Adding tweet", i, 2);
+            content->add(std::move(view));
+            debugLog(kLogName, "Tweet added", i, 2);
+            ++build->added;
+            ++build->next;
+            if (sliced && std::chrono::steady_clock::now() >= deadline) {
+                break;
+            }
+        }
+    }
+    if (build->next < build->pageSize) {
+        // The next slice after the input that waits now.
+        tk::startTimer(tk::TimerDuration(0), [build] { buildSlice(build); });
+        return;
+    }
+    viewState().pageBuilding = 0;
     setProgress(size, size);
-    return added;
+    setProgress(3, 6);
+    debugLog(kLogName, "Finished adding tweets", "", 2);
+    if (build->added == 0) {
+        debugLog(kLogName, "Nothing received", "", 0);
+    }
+    build->finished(build->added > 0);
+}
+
+// Puts the stored page into the content group: clears it, adds the user view, then the tweet
+// views; `finished` runs with whether tweet views were added once the last is in place.
+void showStoredPage(std::function<void(bool added)> finished) {
+    constexpr const char* kLogName = "loadNativeTimeLine";
+    tk::Group* content = shell().parts.content;
+    if (content == nullptr) {
+        debugLog(kLogName, "No content group to show the page in", "", 1);
+        finished(false);
+        return;
+    }
+    auto build = std::make_shared<PageBuild>();
+    build->pageSize = shellSettings().tweetsPerPage;
+    build->finished = std::move(finished);
+    {
+        const ChangeMode changing(*content);
+        clearTweets();
+        if (std::unique_ptr<tk::Group> userView = createUserView()) {
+            debugLog(kLogName, "Adding user data", "", 2);
+            content->add(std::move(userView));
+        }
+    }
+    debugLog(kLogName, "Adding tweets", build->pageSize, 2);
+    build->generation = viewState().pageGeneration;
+    viewState().pageBuilding = build->generation;
+    buildSlice(build);
+}
+
+// Starts the load of the current kind's page in `direction`; `finished` runs at the input
+// level with whether tweet views were added, unless the load is called off. Returns the
+// result when the load ran at once (no input loop), else true.
+bool startLoad(int direction, std::function<void(bool added)> finished) {
+    const int kind = timelineKind();
+    if (kind < kTimelineHome || kind > kTimelineUserSearch) {
+        debugLog("loadNativeTimeLine", "Please select a timeline first", "", 0);
+        finished(false);
+        return false;
+    }
+    const std::string phrase = textOrEmpty(searchPhrase());
+    const int pageSize = shellSettings().tweetsPerPage;
+    const auto size = static_cast<std::uint32_t>(pageSize > 0 ? pageSize : 0);
+    // Written by `done` only when the load runs at once; a later `done` finds it unused.
+    auto result = std::make_shared<bool>(true);
+    startPageLoad(
+        [kind, phrase, size, direction] {
+            // A load called off before it ended may have left its gauge levels open.
+            resetProgress();
+            return fetchPage(kind, phrase, size, direction);
+        },
+        [finished = std::move(finished), result](bool stored) mutable {
+            if (!stored) {
+                *result = false;
+                finished(false);
+                return;
+            }
+            showStoredPage([finished = std::move(finished), result](bool added) {
+                *result = added;
+                finished(added);
+            });
+        });
+    return *result;
 }
 
 }  // namespace
@@ -100,43 +199,45 @@ bool loadTimeLine(int direction) {
     const char* phrase = searchPhrase();
     debugLog("loadTimeLine", "searchFor", textOrEmpty(phrase), 2);
     setLamp(LampState::Receiving);
-    const bool loaded = loadNativeTimeLine(direction);
-    if (loaded) {
-        debugLog("Main", "", "", 0);
-        setLamp(LampState::Ok);
-        setProgress(6, 6);
-    } else {
-        setLamp(LampState::Error);
-    }
-    return loaded;
+    return startLoad(direction, [](bool loaded) {
+        if (loaded) {
+            debugLog("Main", "", "", 0);
+            setLamp(LampState::Ok);
+            setProgress(6, 6);
+        } else {
+            setLamp(LampState::Error);
+        }
+    });
 }
 
 bool loadNativeTimeLine(int direction) {
-    constexpr const char* kLogName = "loadNativeTimeLine";
-    const int pageSize = shellSettings().tweetsPerPage;
-    const auto size = static_cast<std::uint32_t>(pageSize > 0 ? pageSize : 0);
-    if (!fetchPage(size, direction)) {
+    return startLoad(direction, [](bool) {});
+}
+
+bool cancelTimelineLoad() {
+    if (!cancelPageLoad()) {
         return false;
     }
-    tk::Group* content = shell().contentGroup;
-    if (content == nullptr) {
-        debugLog(kLogName, "No content group to show the page in", "", 1);
-        return false;
-    }
-    const int added = replaceContent(*content, pageSize);
-    setProgress(3, 6);
-    debugLog(kLogName, "Finished adding tweets", "", 2);
-    if (added == 0) {
-        debugLog(kLogName, "Nothing received", "", 0);
-    }
-    return added > 0;
+    debugLog("loadTimeLine", "Cancelled", "", 0);
+    setLamp(LampState::Ok);
+    showProgress(0);
+    return true;
+}
+
+bool timelineLoadInFlight() {
+    const ViewState& state = viewState();
+    return pageLoadInFlight() ||
+           (state.pageBuilding != 0 && state.pageBuilding == state.pageGeneration);
 }
 
 void clearTweets() {
     debugLog("clearTweets()", "Clearing content", "", 1);
-    if (tk::Group* content = shell().contentGroup) {
+    if (tk::Group* content = shell().parts.content) {
         clearObject(*content);
     }
+    // The pictures still on their way were for the views just destroyed.
+    cancelPictureRequests();
+    ++viewState().pageGeneration;
     // Only now: the views just destroyed referred to these texts.
     releaseDisplayStrings();
 }

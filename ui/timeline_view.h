@@ -37,11 +37,19 @@ const char* searchPhrase();
 void releaseSearchPhrase();
 
 // Loads the page of the current kind in `direction` (a page direction of the connection layer)
-// into the content group, with status line, lamp and progress. True when at least one tweet
-// view was added. Must not run inside a hook of a view it replaces: such hooks post it.
+// into the content group, with status line, lamp and progress. The page is fetched off the
+// input thread and shown at the input level once it has come; a load still in flight is
+// called off first. Returns, when the load ran at once (no input loop), whether at least one
+// tweet view was added; otherwise true, and the views come later. The content is replaced at
+// the input level only, never inside a hook.
 bool loadTimeLine(int direction);
 // The same load without lamp and status line handling.
 bool loadNativeTimeLine(int direction);
+
+// Calls off the load in flight: nothing changes that a failed fetch would not change, and the
+// status line says "Cancelled". False when no load was in flight.
+bool cancelTimelineLoad();
+bool timelineLoadInFlight();
 
 // Removes and destroys every view of the content group, then releases the pool of display
 // texts that the views referred to.

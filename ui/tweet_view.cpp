@@ -20,6 +20,7 @@
 #include "toolkit/text.h"
 #include "ui/handlers.h"
 #include "ui/image_cache.h"
+#include "ui/picture_view.h"
 #include "ui/shell.h"
 #include "ui/timeline_view.h"
 #include "ui/tweet_view_name.h"
@@ -123,17 +124,14 @@ std::unique_ptr<tk::Group> makeEmptyCell() {
 void fillPhotoRow(tk::Group& row, std::uint32_t i) {
     const char* cacheDir = shellSettings().cacheDir.c_str();
     for (std::uint32_t j = 0;; ++j) {
-        HeapText thumbnail;
-        HeapText address;
-        if (!fetchPhoto(i, j, cacheDir, thumbnail, address)) {
+        ImageRecord thumbnail(true, std::string());
+        if (!photoRecord(i, j, cacheDir, thumbnail)) {
             break;
         }
-        debugLog(kLogName, "Adding image", thumbnail.get(), 2);
-        const char* photoAddress = address.get();
-        auto& picture = row.add(std::make_unique<tk::Picture>(thumbnail.get()));
+        debugLog(kLogName, "Adding image", imageFileName(thumbnail), 2);
+        const char* photoAddress = newDisplayStringFrom(thumbnail.imageUrl().c_str());
+        auto& picture = row.add(makeCachedPicture(thumbnail));
         picture.setOnRelease([photoAddress] { imagePressedHook(photoAddress); });
-        addDisplayString(std::move(thumbnail));
-        addDisplayString(std::move(address));
     }
     // The photos keep their size; the spacer takes the rest of the width, so they stand at
     // the left.
@@ -165,12 +163,9 @@ std::unique_ptr<tk::Group> createTweetView(int index) {
     const char* tweetId = newDisplayStringFrom(getTweetIDString(i));
 
     debugLog(kLogName, "Loading user image", index, 2);
-    const char* imageAddress = getUserImageURL(i);
-    HeapText imageFile =
-        fetchImage(textOrEmpty(imageAddress), false, shellSettings().cacheDir.c_str());
-    const char* authorPicture = imageFile ? imageFile.get() : "";
-    addDisplayString(std::move(imageFile));
-    debugLog(kLogName, "Image retrieved", authorPicture, 2);
+    const ImageRecord authorPicture(stringFrom(getUserImageURL(i)), false,
+                                    shellSettings().cacheDir);
+    debugLog(kLogName, "Image retrieved", imageFileName(authorPicture), 2);
 
     const char* text = getReplacedTweet(i);
     const ButtonStates states = buttonStates(i);
@@ -178,7 +173,7 @@ std::unique_ptr<tk::Group> createTweetView(int index) {
     auto grid = tk::Group::grid(2);
     grid->add(makeEmptyCell());
     grid->add(makeHeaderLine(makeButtonBar(states, screenName, tweetId), textOrEmpty(nameLine)));
-    grid->add(std::make_unique<tk::Picture>(authorPicture));
+    grid->add(makeCachedPicture(authorPicture));
     grid->add(makeTweetText(textOrEmpty(text))).setWeight(1);
 
     auto frame = std::make_unique<tk::Group>(tk::Orientation::Vertical);

@@ -15,24 +15,27 @@
 #include "toolkit/spacer.h"
 #include "toolkit/two_column_list.h"
 #include "ui/image_cache.h"
+#include "ui/picture_view.h"
 #include "ui/shell.h"
+#include "ui/view_state.h"
 
 namespace {
 
-constexpr int kProfileRows = 7;
-// The table has one more row, the end marker, with neither title nor value.
-constexpr int kTableRows = kProfileRows + 1;
 constexpr std::uint32_t kListIdentifier = 0x4E4C3031;  // "NL01"
 constexpr const char* kListHelp =
     "The nice multicolumn\ndraggable list\nwith char selection\npossibility :)";
 
-// The profile as the list shows it; rebuilt by every user view. The texts are the constants
-// below or texts of the display pool.
-std::array<const char*, kTableRows> g_titles{};
-std::array<const char*, kTableRows> g_values{};
-
 bool validRow(int row) {
-    return row >= 0 && row < kTableRows;
+    return row >= 0 && row < kProfileTableRows;
+}
+
+// The profile as the list shows it; rebuilt by every user view.
+std::array<const char*, kProfileTableRows>& titles() {
+    return viewState().profileTitles;
+}
+
+std::array<const char*, kProfileTableRows>& values() {
+    return viewState().profileValues;
 }
 
 std::unique_ptr<tk::TwoColumnList> makeProfileList() {
@@ -43,11 +46,11 @@ std::unique_ptr<tk::TwoColumnList> makeProfileList() {
         if (!validRow(row)) {
             return;
         }
-        if (g_titles[row] != nullptr) {
-            first = g_titles[row];
+        if (titles()[row] != nullptr) {
+            first = titles()[row];
         }
-        if (g_values[row] != nullptr) {
-            second = g_values[row];
+        if (values()[row] != nullptr) {
+            second = values()[row];
         }
     });
     list->setRowCount(kProfileRows);
@@ -56,12 +59,12 @@ std::unique_ptr<tk::TwoColumnList> makeProfileList() {
     return list;
 }
 
-std::unique_ptr<tk::Group> makeCentredPicture(const char* file) {
+std::unique_ptr<tk::Group> makeCentredPicture(const ImageRecord& picture) {
     // The picture keeps its size; the two spacers share the free width and keep it in the
     // middle.
     auto row = std::make_unique<tk::Group>(tk::Orientation::Horizontal);
     row->addNew<tk::Spacer>();
-    row->add(std::make_unique<tk::Picture>(file));
+    row->add(makeCachedPicture(picture));
     row->addNew<tk::Spacer>();
     return row;
 }
@@ -76,8 +79,8 @@ bool addToEntries(const char* title, const char* value, int row) {
     }
     if (value == nullptr) {
         debugLog(kLogName, "Entry unknown", textOrEmpty(title), 1);
-        g_values[row] = "unknown";
-        g_titles[row] = title;
+        values()[row] = "unknown";
+        titles()[row] = title;
         return false;
     }
     HeapText converted = convertString(value, true);
@@ -92,8 +95,8 @@ bool addToEntries(const char* title, const char* value, int row) {
     if (shown == nullptr || *shown == '\0') {
         shown = " ";
     }
-    g_values[row] = shown;
-    g_titles[row] = title;
+    values()[row] = shown;
+    titles()[row] = title;
     debugLog(kLogName, "Added entry", shown, 2);
     debugLog(kLogName, "Added entry", textOrEmpty(title), 2);
     return true;
@@ -112,27 +115,26 @@ std::unique_ptr<tk::Group> createUserView() {
     addToEntries("Followers", getShownUserFollowers(), 4);
     addToEntries("Location", getShownUserLocation(), 5);
     addToEntries("Friends", getShownUserFriends(), 6);
-    g_titles[kProfileRows] = nullptr;
-    g_values[kProfileRows] = nullptr;
+    titles()[kProfileRows] = nullptr;
+    values()[kProfileRows] = nullptr;
 
     const char* pictureAddress = getUserImageURL(0);
     if (pictureAddress == nullptr) {
         return nullptr;
     }
-    HeapText pictureFile = fetchFullSizeImage(pictureAddress, shellSettings().cacheDir.c_str());
-    const char* file = pictureFile ? pictureFile.get() : "";
-    addDisplayString(std::move(pictureFile));
+    const ImageRecord picture =
+        fullSizeImageRecord(pictureAddress, shellSettings().cacheDir.c_str());
 
     auto view = std::make_unique<tk::Group>(tk::Orientation::Vertical);
-    view->add(makeCentredPicture(file));
+    view->add(makeCentredPicture(picture));
     view->add(makeProfileList());
     return view;
 }
 
 const char* userEntryTitle(int row) {
-    return validRow(row) ? g_titles[row] : nullptr;
+    return validRow(row) ? titles()[row] : nullptr;
 }
 
 const char* userEntryValue(int row) {
-    return validRow(row) ? g_values[row] : nullptr;
+    return validRow(row) ? values()[row] : nullptr;
 }

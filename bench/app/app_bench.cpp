@@ -130,8 +130,8 @@ struct ComposerWindow {
         composer->setRows(4);
         tk::Group& bar = root.addNew<tk::Group>(tk::Orientation::Horizontal);
         Shell filledIn;
-        filledIn.lamp = &bar.addNew<tk::Lamp>();
-        filledIn.gauge = &bar.addNew<tk::Gauge>();
+        filledIn.parts.lamp = &bar.addNew<tk::Lamp>();
+        filledIn.parts.gauge = &bar.addNew<tk::Gauge>();
         filledIn.application = &application;
         window = &application.adopt(std::move(made));
         window->open();

@@ -11,11 +11,15 @@
 
 extern char** environ;
 
-LocalService::LocalService(const std::string& worldFile) {
+LocalService::LocalService(const std::string& worldFile, std::vector<std::string> options) {
     std::string program = std::string(QUILLON_SOURCE_DIR) + "/sim/run";
     std::string worldOption = "--world";
     std::string world = worldFile;
-    std::vector<char*> argv{program.data(), worldOption.data(), world.data(), nullptr};
+    std::vector<char*> argv{program.data(), worldOption.data(), world.data()};
+    for (std::string& option : options) {
+        argv.push_back(option.data());
+    }
+    argv.push_back(nullptr);
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         return;

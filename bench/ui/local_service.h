@@ -3,12 +3,14 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // The local service (sim/run) with one world, for benchmarks: started by the constructor,
 // which waits for its ready line, stopped by the destructor.
 class LocalService {
 public:
-    explicit LocalService(const std::string& worldFile);
+    // `options` are further command-line options of the service ("--latency-ms", "50").
+    explicit LocalService(const std::string& worldFile, std::vector<std::string> options = {});
     ~LocalService();
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;

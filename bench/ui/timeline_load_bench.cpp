@@ -189,8 +189,8 @@ void buildWindows(Stage& stage) {
     filled.settings.tweetsPerPage = kPageSize;
     filled.settings.cacheDir = stage.workDir + "/cache/";
     filled.application = stage.application.get();
-    filled.contentGroup = stage.content;
-    filled.lamp = &lamp;
+    filled.parts.content = stage.content;
+    filled.parts.lamp = &lamp;
     filled.editorClass = stage.editorClass.get();
     setShell(filled);
 

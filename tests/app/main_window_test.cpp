@@ -275,7 +275,7 @@ TEST_F(MainWindow, ToolbarHooksLogAndLoadTheirTimelines) {
     script([&] {
         EXPECT_EQ(timelineKind(), kTimelineHome);
         EXPECT_EQ(lampState(), "ok");
-        EXPECT_EQ(shell().contentGroup->childCount(), 3u) << "three tweets a page";
+        EXPECT_EQ(shell().parts.content->childCount(), 3u) << "three tweets a page";
         toolbar().clickButton(kNext);
     });
     script([&] { toolbar().clickButton(kReload); });

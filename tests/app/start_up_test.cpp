@@ -64,8 +64,8 @@ TEST_F(StartUp, ConnectsTheNamedAccountAndWaitsWithAnEmptyTimeline) {
         EXPECT_EQ(status(), "") << "the successful connection clears the status line";
         EXPECT_EQ(gauge().value(), 0);
         EXPECT_EQ(timelineKind(), kTimelineNone);
-        ASSERT_NE(shell().contentGroup, nullptr);
-        EXPECT_EQ(shell().contentGroup->childCount(), 1u) << "one spacer, no timeline loaded";
+        ASSERT_NE(shell().parts.content, nullptr);
+        EXPECT_EQ(shell().parts.content->childCount(), 1u) << "one spacer, no timeline loaded";
         EXPECT_EQ(shell().editorClass != nullptr, true);
         EXPECT_TRUE(composer().isSetUp());
         choose(return_code::kQuit);
@@ -202,7 +202,7 @@ TEST_F(StartUp, FailedApplicationObjectReleasesEverythingAndSaysSoInARequester) 
     script([&] {
         tk::Requester* requester = tk::Requester::current();
         ASSERT_NE(requester, nullptr);
-        EXPECT_EQ(shell().statusLine, nullptr);
+        EXPECT_EQ(shell().parts.statusLine, nullptr);
         title = requester->window().title();
         body = requester->body().contents();
         requester->button().click();
@@ -259,7 +259,7 @@ TEST_F(StartUp, RefusedTokensShowAtTheFirstLoadAndTheProgramStaysUsable) {
     script([&] {
         EXPECT_EQ(lampState(), "error");
         EXPECT_NE(status(), "");
-        EXPECT_EQ(shell().contentGroup->childCount(), 1u) << "the content stays";
+        EXPECT_EQ(shell().parts.content->childCount(), 1u) << "the content stays";
         choose(return_code::kAbout);
     });
     script([&] {
@@ -329,7 +329,7 @@ TEST_F(StartUp, PicturesThatCannotBeCachedLeaveThePageShown) {
     writeAccounts(accountLine("ann"));
     script([&] { toolbar().clickButton(toolbar_button::kHome); });
     script([&] {
-        EXPECT_EQ(shell().contentGroup->childCount(), 3u);
+        EXPECT_EQ(shell().parts.content->childCount(), 3u);
         EXPECT_EQ(lampState(), "ok");
         EXPECT_TRUE(
             window().renderToPng(toolkit_test::outputPath("main_window_without_cache.png")));

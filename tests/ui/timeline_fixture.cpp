@@ -100,8 +100,8 @@ void TimelineTest::SetUp() {
     filled.settings.cacheDir = cacheDir;
     filled.settings.viewerCommand = std::string(RECORD_ARGUMENTS) + " " + viewerRecord;
     filled.application = app.get();
-    filled.contentGroup = content;
-    filled.lamp = lamp;
+    filled.parts.content = content;
+    filled.parts.lamp = lamp;
     filled.editorClass = editorClass.get();
     setShell(filled);
     setTimelineKind(kTimelineNone);

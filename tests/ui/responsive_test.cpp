@@ -1,0 +1,189 @@
+// The views while requests run off the input thread: the window takes input during a load, a
+// load can be left, pictures fill in after the text, and answers for views that have gone are
+// dropped.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "connection/background_requests.h"
+#include "connection/input_level.h"
+#include "tests/ui/timeline_fixture.h"
+#include "ui/handlers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ResponsiveTest : public TimelineTest {
+protected:
+    void SetUp() override {
+        TimelineTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        markInputThread();
+        setInputLevelPoster([this](std::function<void()> call) { app->postFromAnyThread(call); });
+    }
+
+    void TearDown() override {
+        stopBackgroundRequests();
+        setInputLevelPoster(nullptr);
+        TimelineTest::TearDown();
+    }
+
+    // Runs the input loop as the program does until `done` holds; false when it did not within
+    // the limit (a guard against a hang, not a measure of speed).
+    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            app->waitForInput();
+            app->processInput();
+        }
+        return true;
+    }
+
+    bool loadInBackground(int kind, int direction = kFirstPage) {
+        setTimelineKind(kind);
+        loadTimeLine(direction);
+        return runUntil([] { return !timelineLoadInFlight(); });
+    }
+
+    void stall(const std::string& path) {
+        SimFault fault;
+        fault.kind = "stall_before";
+        fault.path = path;
+        fault.seconds = 30;
+        ASSERT_TRUE(sim().injectFault(fault));
+    }
+
+    // Waits until the service has received a request to the path, running the input loop.
+    bool serviceReceived(const std::string& path) {
+        return runUntil([&] {
+            for (const ReceivedRequest& request : apiRequests()) {
+                if (request.path == path) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    static bool everyPictureShown(const std::vector<tk::Group*>& views) {
+        for (tk::Group* view : views) {
+            const TweetParts p = parts(*view);
+            if (!p.authorPicture->showsImage()) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(ResponsiveTest, TheWindowRunsWhileThePageIsOnItsWay) {
+    ASSERT_TRUE(sim().setLatencyMs(300));
+    setTimelineKind(kTimelineHome);
+    loadTimeLine(kFirstPage);
+    EXPECT_TRUE(timelineLoadInFlight());
+    EXPECT_TRUE(tweetViews().empty()) << "the load returns before its page has come";
+    EXPECT_EQ(lampState(), tk::Lamp::State::Receiving);
+    int passes = 0;
+    ASSERT_TRUE(runUntil([&] {
+        ++passes;
+        return !timelineLoadInFlight();
+    }));
+    EXPECT_GT(passes, 1) << "the input loop ran while the request waited";
+    EXPECT_FALSE(tweetViews().empty());
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+    EXPECT_TRUE(log.showed("Receiving home timeline..."));
+}
+
+TEST_F(ResponsiveTest, AStalledLoadIsLeftAndChangesNothing) {
+    ASSERT_TRUE(loadInBackground(kTimelineHome));
+    const std::vector<tk::Group*> shown = tweetViews();
+    ASSERT_FALSE(shown.empty());
+
+    stall("/1.1/statuses/home_timeline.json");
+    sim().clearLog();
+    loadTimeLine(kNextPage);
+    ASSERT_TRUE(serviceReceived("/1.1/statuses/home_timeline.json"));
+    ASSERT_TRUE(cancelTimelineLoad());
+    processInput();
+    EXPECT_FALSE(timelineLoadInFlight());
+    EXPECT_EQ(log.lastShown(), "Cancelled");
+    EXPECT_NE(lampState(), tk::Lamp::State::Error);
+    EXPECT_EQ(tweetViews(), shown) << "the page shown stays";
+    EXPECT_FALSE(cancelTimelineLoad()) << "nothing left to call off";
+
+    // Next asks for the same page again: the position did not move.
+    sim().clearFaults();
+    sim().clearLog();
+    ASSERT_TRUE(loadInBackground(kTimelineHome, kNextPage));
+    const std::vector<ReceivedRequest> requests = apiRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].value("max_id").empty());
+}
+
+TEST_F(ResponsiveTest, AnotherButtonLeavesAStalledLoad) {
+    stall("/1.1/statuses/home_timeline.json");
+    setTimelineKind(kTimelineHome);
+    loadTimeLine(kFirstPage);
+    ASSERT_TRUE(serviceReceived("/1.1/statuses/home_timeline.json"));
+    ASSERT_TRUE(loadInBackground(kTimelineMentions));
+    EXPECT_FALSE(tweetViews().empty());
+    EXPECT_EQ(timelineKind(), kTimelineMentions);
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+}
+
+TEST_F(ResponsiveTest, PicturesFillInAfterTheText) {
+    ASSERT_TRUE(sim().setLatencyMs(200));
+    ASSERT_TRUE(loadInBackground(kTimelineHome));
+    const std::vector<tk::Group*> views = tweetViews();
+    ASSERT_FALSE(views.empty());
+    EXPECT_FALSE(everyPictureShown(views)) << "the text comes before the pictures";
+    ASSERT_TRUE(runUntil([&] { return everyPictureShown(views); }));
+    for (tk::Group* view : views) {
+        EXPECT_EQ(parts(*view).authorPicture->file().rfind(cacheDir, 0), 0u);
+    }
+}
+
+TEST_F(ResponsiveTest, PicturesForAPageThatHasGoneAreDropped) {
+    ASSERT_TRUE(sim().setLatencyMs(300));
+    ASSERT_TRUE(loadInBackground(kTimelineHome));
+    ASSERT_FALSE(tweetViews().empty());
+    // The pictures are on their way when the page is cleared and its views destroyed.
+    clearTweets();
+    processInput();
+    ASSERT_TRUE(sim().setLatencyMs(0));
+    ASSERT_TRUE(loadInBackground(kTimelineMentions));
+    // Let whatever was still on its way arrive; nothing may touch the views that went.
+    runUntil([] { return false; }, 1s);
+    EXPECT_FALSE(tweetViews().empty());
+}
+
+TEST_F(ResponsiveTest, AWriteDuringAStalledLoadIsSentAndAnswered) {
+    ASSERT_TRUE(loadInBackground(kTimelineHome));
+    const TweetParts p = parts(*tweetViews().front());
+    stall("/1.1/statuses/home_timeline.json");
+    loadTimeLine(kSamePage);
+    ASSERT_TRUE(serviceReceived("/1.1/statuses/home_timeline.json"));
+    sim().clearLog();
+    ASSERT_TRUE(clickButton(*p.buttons, kRetweetButton));
+    ASSERT_TRUE(runUntil([&] { return log.showed("Retweet ok") || log.showed("Retweet failed"); }));
+    EXPECT_TRUE(timelineLoadInFlight()) << "the load still waits";
+    int retweets = 0;
+    for (const ReceivedRequest& request : apiRequests()) {
+        retweets += request.path.rfind("/1.1/statuses/retweet/", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(retweets, 1) << "sent once";
+    cancelTimelineLoad();
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "ui/picture_view.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "connection/picture_requests.h"
+#include "toolkit/picture.h"
+#include "ui/image_file.h"
+#include "ui/image_record.h"
+#include "ui/view_state.h"
+
+void whenPictureArrives(const ImageRecord& record, std::function<void(const char* file)> use) {
+    const std::uint64_t page = viewState().pageGeneration;
+    requestPicture(record, [page, file = imageFileName(record), use = std::move(use)](bool) {
+        if (viewState().pageGeneration == page && use) {
+            use(file.c_str());
+        }
+    });
+}
+
+std::unique_ptr<tk::Picture> makeCachedPicture(const ImageRecord& record) {
+    auto picture = std::make_unique<tk::Picture>();
+    tk::Picture* shown = picture.get();
+    // The views of a page live until the page is cleared, which also makes this answer late.
+    whenPictureArrives(record, [shown](const char* file) { shown->setFile(file); });
+    return picture;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class ImageRecord;
+
+namespace tk {
+class Picture;
+}
+
+// A picture control of a view for the record's picture in the image cache: it shows the
+// cached file at once, or stays empty until the picture has arrived; a picture that arrives
+// after its page has gone is dropped. A picture that fails leaves its place empty.
+std::unique_ptr<tk::Picture> makeCachedPicture(const ImageRecord& record);
+
+// Fetches the record's picture (unless cached) and then runs `use` at the input level with
+// the cache file's name, as long as the page shown when it was asked for is still shown.
+void whenPictureArrives(const ImageRecord& record, std::function<void(const char* file)> use);
