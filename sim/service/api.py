@@ -51,6 +51,13 @@ def route(method, path):
     return error_response(*NOT_FOUND)
 
 
+def window_seconds(service, window):
+    """The fifteen-minute windows last as long as the setting rate_limit_window says."""
+    if window.seconds != rate_limits.FIFTEEN_MINUTES:
+        return window.seconds
+    return max(1.0, float(service.settings.get('rate_limit_window', window.seconds)))
+
+
 def handle(service, request, verdict, found):
     handler, match, window = found
     ctx = Context(service, request, verdict, match)
@@ -58,7 +65,8 @@ def handle(service, request, verdict, found):
         return error_response(401, 89, 'Invalid or expired token.')
     headers = []
     if window is not None:
-        allowed, headers = service.rates.count(verdict.token.key, window, ctx.now)
+        allowed, headers = service.rates.count(verdict.token.key, window, ctx.now,
+                                               window_seconds(service, window))
         if not allowed and service.settings['enforce_rate_limits']:
             return window.refusal(headers)
     response = handler(ctx)

@@ -7,6 +7,7 @@ import json
 import urllib.parse
 
 from .faults import parse_fault
+from .live import live_tick, post_tweet
 from .messages import Response
 from .world import World, WorldError
 
@@ -112,6 +113,8 @@ def _settings(service, request):
                 service.settings[name] = bool(value)
             else:
                 service.settings[name] = float(value)
+        if 'live' in changes:
+            service.live.plan()
     return _reply(dict(service.settings))
 
 
@@ -149,4 +152,6 @@ _ROUTES = {
     ('POST', '/_sim/settings'): _settings,
     ('GET', '/_sim/connections'): _connections,
     ('POST', '/_sim/revoke'): _revoke,
+    ('POST', '/_sim/post'): post_tweet,
+    ('POST', '/_sim/live/tick'): live_tick,
 }

@@ -4,6 +4,7 @@ with the request log and injected faults around them."""
 import threading
 
 from . import api, control, faults, oauth_check, picture_routes
+from .live import LivePoster
 from .messages import Response, error_response
 from .rate_limits import RateLimits
 from .records import Connections, RequestLog
@@ -15,7 +16,8 @@ AUTHORIZE_PATHS = ('/oauth/authorize', '/oauth/authenticate')
 
 
 class Service:
-    def __init__(self, world_path, clock, ca_path, latency_ms=0.0):
+    def __init__(self, world_path, clock, ca_path, latency_ms=0.0, live_seconds=0.0,
+                 rate_limit_window=900.0, enforce_rate_limits=False):
         self.lock = threading.RLock()  # held while a request reads or changes the world
         self.start_world_path = world_path  # what a plain reset goes back to
         self.world_path = world_path  # the file of the world now loaded
@@ -29,9 +31,12 @@ class Service:
         self.log = RequestLog()
         self.connections = Connections()
         self.rates = RateLimits()
-        self.start_settings = {'nonce_check': True, 'enforce_rate_limits': False,
-                               'latency_ms': float(latency_ms)}
+        self.start_settings = {'nonce_check': True,
+                               'enforce_rate_limits': bool(enforce_rate_limits),
+                               'latency_ms': float(latency_ms), 'live': float(live_seconds),
+                               'rate_limit_window': float(rate_limit_window)}
         self.settings = dict(self.start_settings)
+        self.live = LivePoster(self)
 
     def reset(self, world=None, path=None):
         """Back to a freshly loaded start world, or to the given World (read from path)."""
@@ -48,6 +53,7 @@ class Service:
             self.connections.restart_counts()
             self.clock.restore()
             self.settings = dict(self.start_settings)
+            self.live.restart()
 
     def latency(self, request):
         """Seconds every answer but the control interface's waits (setting latency_ms)."""

@@ -3,7 +3,8 @@
 Every window is counted and, for the reading endpoints, reported in x-rate-limit-* headers;
 requests over a limit are refused only while enforcing is switched on (the setting
 "enforce_rate_limits"). Windows are measured on the service's clock plus an offset that
-tests move forward instead of waiting (see /_sim/clock "advance_windows").
+tests move forward instead of waiting (see /_sim/clock "advance_windows"); the fifteen-minute
+windows last as long as the setting "rate_limit_window" says.
 """
 
 import threading
@@ -61,12 +62,19 @@ class RateLimits:
         with self._lock:
             self._offset += float(seconds)
 
-    def count(self, token_key, window, now):
-        """Counts one request; returns (within the limit, x-rate-limit-* headers)."""
+    def tokens_seen(self):
+        """The tokens that made counted requests since the last clear."""
+        with self._lock:
+            return sorted({token for token, _ in self._windows})
+
+    def count(self, token_key, window, now, seconds=None):
+        """Counts one request; returns (within the limit, x-rate-limit-* headers). `seconds`
+        is the window's length when it is not the window's own (setting rate_limit_window)."""
+        seconds = window.seconds if seconds is None else seconds
         with self._lock:
             now += self._offset
             start, used = self._windows.get((token_key, window.family), (now, 0))
-            if now - start >= window.seconds:
+            if now - start >= seconds:
                 start, used = now, 0
             used += 1
             self._windows[(token_key, window.family)] = (start, used)
@@ -74,5 +82,5 @@ class RateLimits:
         if window.headers:
             headers = [('x-rate-limit-limit', str(window.limit)),
                        ('x-rate-limit-remaining', str(max(window.limit - used, 0))),
-                       ('x-rate-limit-reset', str(int(start - self._offset + window.seconds)))]
+                       ('x-rate-limit-reset', str(int(start - self._offset + seconds)))]
         return used <= window.limit, headers
