@@ -128,6 +128,26 @@ void ApiClient::resetCurlHandle() {
     m_callbacksInstalled = false;
 }
 
+void ApiClient::beginAnswerRecord(const std::string& url) {
+    // The path alone: "https://host/1.1/x.json?a=b" gives "/1.1/x.json".
+    const std::size_t scheme = url.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t pathStart = url.find('/', hostStart);
+    const std::size_t queryStart = url.find('?', hostStart);
+    if (pathStart == std::string::npos || pathStart > queryStart) {
+        m_requestPath = "/";
+    } else {
+        m_requestPath = url.substr(pathStart, queryStart - pathStart);
+    }
+    m_rateLimit = RateLimitHeaders{};
+}
+
+void ApiClient::reportAnswer() const {
+    if (m_answerObserver) {
+        m_answerObserver(*this);
+    }
+}
+
 void ApiClient::prepareRequest() {
     curl_easy_setopt(m_curl.get(), CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
     curl_easy_setopt(m_curl.get(), CURLOPT_FRESH_CONNECT, 0L);
@@ -168,7 +188,7 @@ bool ApiClient::consumerCredentialsPresent(const char* logName) const {
         debugLog(logName,
                  "No consumer key and secret: set QUILLON_CONSUMER_KEY and "
                  "QUILLON_CONSUMER_SECRET",
-                 "", 0);
+                 "", userLevel(0));
         return false;
     }
     return true;
@@ -193,6 +213,7 @@ ApiClient::TransferResult ApiClient::transferSigned(OAuthRequestType type, const
         debugLog("ApiClient", "Setting Header", header, 2);
     }
     RequestHeaderList headers(m_curl.get(), header);
+    beginAnswerRecord(url);
     // libcurl sends a request again, unchanged, when its kept-alive connection turns out
     // to be closed. A signed write must not go out twice with one nonce, and the first may
     // have arrived: writes take a fresh connection, which is never resent on. Reads keep
@@ -235,7 +256,8 @@ bool ApiClient::performGet(const std::string& url) {
         std::string error;
         lastCurlErrorText(error);
         // The status line keeps the failure; libcurl's wording is for the debug log.
-        debugLog(kName, "Could not connect to twitter.", static_cast<std::int32_t>(result), 0);
+        debugLog(kName, "Could not connect to twitter.", static_cast<std::int32_t>(result),
+                 userLevel(0));
         debugLog(kName, "Error buffer", error, 1);
         debugLog(kName, "perform get failed", "", 1);
         return false;
@@ -243,7 +265,12 @@ bool ApiClient::performGet(const std::string& url) {
 
     unsigned status = responseStatus();
     StatusMessage message = statusMessage(status);
-    debugLog(kName, message.text, static_cast<std::int32_t>(status), message.level);
+    // A spent window that says when it ends is told by the program in its own words ("Home
+    // can be loaded again at ..."), from the answer's limits.
+    const bool windowSpent = status == kTooManyRequests && m_rateLimit.reset != 0;
+    debugLog(kName, message.text, static_cast<std::int32_t>(status),
+             windowSpent ? 1 : userLevel(message.level));
+    reportAnswer();
     return status == 200;
 }
 
@@ -268,7 +295,9 @@ bool ApiClient::performPost(const std::string& url, const std::string& body) {
         reportBrokenWrite(kName, result);
         return false;
     }
-    return judgeWriteStatus(kName);
+    const bool done = judgeWriteStatus(kName);
+    reportAnswer();
+    return done;
 }
 
 void ApiClient::reportBrokenWrite(const char* logName, TransferResult result) {
@@ -277,9 +306,9 @@ void ApiClient::reportBrokenWrite(const char* logName, TransferResult result) {
     if (sent > 0) {
         // The service may have carried the write out; only reading again tells.
         debugLog(logName, "No answer from twitter, the outcome is unknown",
-                 static_cast<std::int32_t>(result), 0);
+                 static_cast<std::int32_t>(result), userLevel(0));
     } else {
-        debugLog(logName, "ApiClient error", static_cast<std::int32_t>(result), 0);
+        debugLog(logName, "ApiClient error", static_cast<std::int32_t>(result), userLevel(0));
     }
 }
 
@@ -294,7 +323,9 @@ bool ApiClient::sendDelete(const std::string& url) {
         reportBrokenWrite("ApiClient::performPost", result);
         return false;
     }
-    return judgeWriteStatus("ApiClient::performPost");
+    const bool done = judgeWriteStatus("ApiClient::performPost");
+    reportAnswer();
+    return done;
 }
 
 bool ApiClient::judgeWriteStatus(const char* logName) {
@@ -308,7 +339,7 @@ bool ApiClient::judgeWriteStatus(const char* logName) {
     if (explanation.empty()) {
         explanation = statusMessage(status).text;
     }
-    debugLog(logName, explanation, static_cast<std::int32_t>(status), 0);
+    debugLog(logName, explanation, static_cast<std::int32_t>(status), userLevel(0));
     return false;
 }
 
@@ -387,6 +418,8 @@ std::size_t ApiClient::receiveHeader(char* data, std::size_t size, std::size_t c
     // Only the service's own lower-case spelling is taken as its clock.
     if (line.compare(0, 6, "date: ") == 0) {
         client->takeServerDate(line.substr(6));
+    } else if (takeRateLimitHeader(line, client->m_rateLimit)) {
+        // Kept for the answer's report.
     } else if (client->m_reportsProgress && startsWithIgnoringCase(line, "Content-Length: ")) {
         bytesReceived = 0;
         bytesExpected = contentLengthValue(line);
@@ -411,7 +444,7 @@ void ApiClient::takeServerDate(const std::string& value) {
     double difference = std::difftime(server, local);
     // A date centuries away is no clock the service keeps; it must not overflow the offset.
     if (!(difference > INT32_MIN && difference < INT32_MAX)) {
-        debugLog("ApiClient", "Error parsing twitter date", value, 0);
+        debugLog("ApiClient", "Error parsing twitter date", value, userLevel(0));
         const std::lock_guard<std::mutex> lock(m_credentialsMutex);
         m_timeOffset = 0;
         return;

@@ -3,12 +3,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "api/curl_handle.h"
+#include "api/rate_limit_headers.h"
 #include "oauth/oauth.h"
 
 class ImageRecord;
@@ -28,10 +30,15 @@ public:
     // A client whose transfers run beside the page loads (writes) leaves the gauge and its
     // counters to them.
     void setReportsProgress(bool reports) { m_reportsProgress = reports; }
+    // A client that works unasked (the background refresh) tells the user nothing: what
+    // would reach the status line goes to the debug log only.
+    void setReportsStatus(bool reports) { m_reportsStatus = reports; }
     void storeTwitterUsername(const std::string& name);
 
     // Request execution. A GET is true only for status 200, a POST or DELETE only for
-    // a 2xx status; every refusal is reported on the status line. A POST or DELETE goes out
+    // a 2xx status; every refusal is reported on the status line, but for a spent rate-limit
+    // window whose answer says when it ends (429 with "x-rate-limit-reset"), which the
+    // program tells in its own words from the answer's limits. A POST or DELETE goes out
     // on a fresh connection and is never resent; when its answer does not come, the status
     // line says that its outcome is unknown.
     bool performGet(const std::string& url);
@@ -45,6 +52,15 @@ public:
     void lastCurlErrorText(std::string& out);
     // The HTTP status of the last answer; 0 when none came.
     unsigned lastResponseStatus() const { return responseStatus(); }
+    // The path of the last signed request's address (no host, no query), and the rate-limit
+    // headers of its answer (none said before the answer came). Valid until the next
+    // request begins.
+    const std::string& lastRequestPath() const { return m_requestPath; }
+    const RateLimitHeaders& lastRateLimit() const { return m_rateLimit; }
+    // Runs after every signed request that an answer came for (on the thread that made the
+    // request, before the request returns), so that the answer's limits can be reported.
+    using AnswerObserver = std::function<void(const ApiClient& client)>;
+    void setAnswerObserver(AnswerObserver observer) { m_answerObserver = std::move(observer); }
 
     // What a request is signed with: a copy can sign for the same account on another client
     // (writes go out on clients of their own while a page load runs on this one). Both are safe
@@ -64,6 +80,10 @@ public:
     // The API request catalogue; the answer is read with lastResponseText.
     bool requestHomeTimeline(std::uint32_t count, const std::string& maxId);
     bool requestMentions(std::uint32_t count, const std::string& maxId);
+    // What is newer than `sinceId` (exclusive), as many as one answer holds (200), without
+    // entities; with an empty `sinceId` only the newest tweet. Nothing reaches the status line.
+    bool requestHomeSince(const std::string& sinceId);
+    bool requestMentionsSince(const std::string& sinceId);
     bool requestUserTimeline(const std::string& userInfo, std::uint32_t count,
                              const std::string& maxId, bool trimUser, bool includeRetweets,
                              bool isUserId);
@@ -130,6 +150,11 @@ private:
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* object);
     void takeServerDate(const std::string& value);
     void reportProgress() const;
+    // `level` for the user's messages (0) of a client that reports them, else 1.
+    int userLevel(int level) const { return m_reportsStatus || level > 0 ? level : 1; }
+    // Starts the record of a signed request to `url`: its path, no limits said yet.
+    void beginAnswerRecord(const std::string& url);
+    void reportAnswer() const;
 
     // The outcome of a POST or DELETE whose transfer completed.
     bool judgeWriteStatus(const char* logName);
@@ -143,6 +168,7 @@ private:
     static void makeUserUrl(std::string& out, const std::string& base, const std::string& userInfo,
                             bool isUserId);
     static void appendPagingParams(std::string& url, const std::string& maxId, std::uint32_t count);
+    bool requestSince(std::string_view path, const std::string& sinceId);
 
     std::string m_accountPassword;  // percent-encoded, never logged
     CurlEasyHandle m_curl;
@@ -155,4 +181,8 @@ private:
     mutable std::mutex m_credentialsMutex;
     bool m_callbacksInstalled = false;
     bool m_reportsProgress = true;
+    bool m_reportsStatus = true;
+    std::string m_requestPath;
+    RateLimitHeaders m_rateLimit;
+    AnswerObserver m_answerObserver;
 };

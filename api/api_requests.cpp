@@ -78,6 +78,31 @@ bool ApiClient::requestMentions(std::uint32_t count, const std::string& maxId) {
     return performGet(url);
 }
 
+bool ApiClient::requestSince(std::string_view path, const std::string& sinceId) {
+    if (!hasCurlHandle()) {
+        return false;
+    }
+    // Only ids, authors and texts are read: no entities. Without an id to start from, the
+    // newest tweet alone tells where the timeline stands.
+    std::string url = apiUrl(path) + "?";
+    if (sinceId.empty()) {
+        url += "count=1&";
+    } else {
+        url += "since_id=" + urlencode(sinceId) + "&count=" + std::to_string(kMaxCount) + "&";
+    }
+    url += "tweet_mode=extended&include_entities=false";
+    debugLog("ApiClient", "Asking what is new", url, 2);
+    return performGet(url);
+}
+
+bool ApiClient::requestHomeSince(const std::string& sinceId) {
+    return requestSince(kHomeTimelinePath, sinceId);
+}
+
+bool ApiClient::requestMentionsSince(const std::string& sinceId) {
+    return requestSince(kMentionsPath, sinceId);
+}
+
 bool ApiClient::requestUserTimeline(const std::string& userInfo, std::uint32_t count,
                                     const std::string& maxId, bool trimUser, bool includeRetweets,
                                     bool isUserId) {

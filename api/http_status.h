@@ -7,3 +7,6 @@ struct StatusMessage {
 };
 
 StatusMessage statusMessage(unsigned status);
+
+// The status of a request refused because its rate-limit window is spent.
+inline constexpr unsigned kTooManyRequests = 429;
