@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "data/json_walk.h"
 #include "diag/debug_log.h"
 #include "text/text_util.h"
@@ -44,6 +47,16 @@ JSONData::JSONData(std::string_view text) {
         debugLog("JSONData", "Error parsing json data", text, 0);
         m_document.SetNull();
     }
+}
+
+std::string JSONData::text() const {
+    if (!parsed()) {
+        return std::string();
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    m_document.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 const JSONData::Value* JSONData::getTweetArray() const {

@@ -3,6 +3,7 @@
 #include "data/rapidjson_setup.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class ImageRecord;
@@ -25,6 +26,8 @@ public:
 
     // False when the text was not a JSON object or array.
     bool parsed() const { return !m_document.IsNull(); }
+    // The document written out as compact JSON text (an empty text when it did not parse).
+    std::string text() const;
 
     // The tweet list: the root array, or the root's "statuses"; nullptr when there is none.
     const Value* getTweetArray() const;
