@@ -5,6 +5,7 @@
 
 #include "api/api_client.h"
 #include "api/service_error.h"
+#include "connection/answer_reports.h"
 #include "connection/connection_state.h"
 #include "connection/input_level.h"
 #include "connection/picture_requests.h"
@@ -110,6 +111,7 @@ void startWrite(std::string what, std::function<bool(ApiClient&)> request,
         ApiClient client;
         client.setReportsProgress(false);
         client.adoptCredentials(credentials);
+        reportRateLimitsOf(client, credentials.accountName);
         const bool sent = request(client);
         WriteOutcome outcome = outcomeOf(what, sent, client);
         reportAtInputLevel([outcome, done = std::move(done)] {

@@ -19,6 +19,7 @@ struct StoredPage {
     std::string newestId;  // "id_str" of its first and last tweet; empty without tweets
     std::string oldestId;
     std::uint32_t tweets = 0;
+    bool fromNewest = false;  // asked without max_id: it begins at the timeline's newest tweet
 };
 
 // One answer's rate-limit headers.
@@ -29,6 +30,7 @@ struct RateLimit {
     std::int64_t remaining = -1;
     std::time_t reset = 0;         // when the window ends, on the service's clock (0: not said)
     std::int32_t clockOffset = 0;  // the service's clock minus the machine's, in seconds
+    bool refused = false;          // the answer was a refusal for the spent window (429)
 };
 
 // The outcome of a write (a tweet, a retweet, a follow...).

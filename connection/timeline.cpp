@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "connection/answer_reports.h"
 #include "connection/page_direction.h"
 #include "connection/twitter.h"
 #include "data/json_data.h"
@@ -74,8 +75,11 @@ bool Twitter::storePageDocument(const std::string& text, std::int32_t direction)
     if (!page) {
         return false;
     }
+    // Asked without max_id: the first element of the paging list.
+    const bool fromNewest = direction == kFirstPage || m_pagingPosition.value_or(0) == 0;
     m_pageDocument = std::move(page);
     setDirectionIDs(text, direction);
+    reportStoredPage(*this, m_accountName, *m_pageDocument, fromNewest);
     return true;
 }
 

@@ -31,3 +31,8 @@ bool getUserTimeLine(const char* screenName, std::uint32_t count, std::int32_t d
     Twitter* twitter = currentTwitter();
     return twitter != nullptr && twitter->getUserTimeLine(stringFrom(screenName), count, direction);
 }
+
+unsigned lastPageRequestStatus() {
+    const Twitter* twitter = currentTwitter();
+    return twitter != nullptr ? twitter->lastResponseStatus() : 0;
+}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "api/deployment_settings.h"
+#include "connection/answer_reports.h"
 #include "connection/connection_state.h"
 #include "data/json_data.h"
 #include "data/user_container.h"
@@ -11,7 +12,9 @@
 Twitter::Twitter()
     : m_pagingIds{std::string()},
       m_pageDocument(std::make_unique<JSONData>(kEmptyDocumentText)),
-      m_userDocument(std::make_unique<JSONData>(kEmptyDocumentText)) {}
+      m_userDocument(std::make_unique<JSONData>(kEmptyDocumentText)) {
+    reportRateLimitsOf(*this, m_accountName);
+}
 
 Twitter::~Twitter() = default;
 
@@ -85,4 +88,15 @@ const char* Twitter::getSavedUser(std::uint32_t index) {
     }
     debugLog(kName, "Returning", names[index], 0);
     return names[index];
+}
+
+bool Twitter::adoptDocuments(const std::string& pageText, const std::string& userText) {
+    std::unique_ptr<JSONData> page = parseResponse(pageText);
+    std::unique_ptr<JSONData> user = parseResponse(userText);
+    if (!page || !user) {
+        return false;
+    }
+    m_pageDocument = std::move(page);
+    m_userDocument = std::move(user);
+    return true;
 }

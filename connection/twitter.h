@@ -56,6 +56,11 @@ public:
     // Reports why a page request failed.
     void getTimeLine();
 
+    // Puts the documents of a page shown before (kept from an earlier run) in place of the
+    // page and user documents; the paging list and its position stay. False, with nothing
+    // changed, when either text is no JSON document. Only while no load runs on this object.
+    bool adoptDocuments(const std::string& pageText, const std::string& userText);
+
     // The last page and user received. Each reference, and every text read from it, is
     // valid until the next page (or, for the user document, the next page or user) is
     // stored: the document is then replaced and deleted.
