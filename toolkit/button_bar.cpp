@@ -199,6 +199,15 @@ bool ButtonBar::buttonDisabled(int id) const {
     return entry != nullptr && entry->button->testAttribute(Qt::WA_ForceDisabled);
 }
 
+void ButtonBar::setButtonLabel(int id, std::string_view label) {
+    auto* entry = m_impl->find(id);
+    if (entry == nullptr || entry->label == label || label.empty()) {
+        return;
+    }
+    entry->label = label;
+    entry->button->setText(detail::toQt(detail::labelWithMnemonic(entry->label)));
+}
+
 std::string ButtonBar::buttonLabel(int id) const {
     const auto* entry = m_impl->find(id);
     return entry != nullptr ? entry->label : std::string();

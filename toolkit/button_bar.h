@@ -42,6 +42,9 @@ public:
     // A disabled button is shown but cannot be pressed.
     void setButtonDisabled(int id, bool disabled);
     bool buttonDisabled(int id) const;
+    // The label as given, underscore included. A new label (not empty: a button keeps its look)
+    // moves the shortcut letter to where its underscore says.
+    void setButtonLabel(int id, std::string_view label);
     std::string buttonLabel(int id) const;
     std::string buttonHelp(int id) const;
     bool buttonShowsImage(int id) const;

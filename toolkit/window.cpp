@@ -367,6 +367,25 @@ bool Window::isOpen() const {
     return m_impl->frame->isVisible();
 }
 
+void Window::raise() {
+    QWidget* frame = m_impl->frame;
+    if (!frame->isVisible()) {
+        return;
+    }
+    frame->setWindowState((frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    frame->raise();
+    frame->activateWindow();
+}
+
+void Window::minimize() {
+    QWidget* frame = m_impl->frame;
+    frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+}
+
+bool Window::isMinimized() const {
+    return m_impl->frame->isMinimized();
+}
+
 void Window::setSleep(bool asleep) {
     QWidget* frame = m_impl->frame;
     frame->setEnabled(!asleep);

@@ -90,6 +90,11 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // Brings the open window to the front, out of its minimised state, and asks the desktop
+    // to give it the input (the desktop may only mark it as wanting attention).
+    void raise();
+    void minimize();
+    bool isMinimized() const;
 
     // A sleeping window shows the busy pointer and takes no input.
     void setSleep(bool asleep);
