@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/version.h"
 #include "connection/account_functions.h"
 #include "diag/debug_log.h"
 #include "toolkit/window.h"
+#include "ui/live_timeline.h"
 #include "ui/shell.h"
 
 namespace {
@@ -34,7 +36,11 @@ bool connectAccount(const char* name) {
 }
 
 const char* updateWindowTitle() {
-    copyUserName(g_windowTitle, sizeof g_windowTitle);
+    // "(4) " first while new tweets wait.
+    const std::string waiting = liveTitlePrefix();
+    std::snprintf(g_windowTitle, sizeof g_windowTitle, "%s", waiting.c_str());
+    const std::size_t counted = std::strlen(g_windowTitle);
+    copyUserName(g_windowTitle + counted, sizeof g_windowTitle - counted);
     const std::size_t used = std::strlen(g_windowTitle);
     // snprintf cuts the version part so that the whole keeps its terminating zero.
     std::snprintf(g_windowTitle + used, sizeof g_windowTitle - used, kAccountTitleFormat, kVersion);

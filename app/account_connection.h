@@ -7,8 +7,9 @@
 // line cleared) or error (the selection's own message stays). Returns whether it connected.
 bool connectAccount(const char* name);
 
-// The main window's title: the account name, then ", Quillon V " and the version, within 1024
-// bytes. Returns the title set; it stays valid until the next call.
+// The main window's title: while new tweets wait their count ("(4) "), then the account name,
+// ", Quillon V " and the version, within 1024 bytes. Returns the title set; it stays valid
+// until the next call.
 const char* updateWindowTitle();
 
 // The title before any account: "Quillon V " and the version. Sets it and returns it, valid

@@ -1,17 +1,49 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "diag/debug_log.h"
 #include "platform/program_icon.h"
+#include "text/text_util.h"
 
 namespace {
 
 constexpr int kDefaultTweetsPerPage = 2;
 constexpr int kMostTweetsPerPage = 1000;
 constexpr const char* kDefaultTheme = "default";
+constexpr int kDefaultRefreshSeconds = 120;
+constexpr long kLongestRefreshSeconds = 24 * 60 * 60;
 
 }  // namespace
+
+int refreshSecondsFrom(const char* value) {
+    if (value == nullptr) {
+        return kDefaultRefreshSeconds;
+    }
+    const long seconds = std::strtol(value, nullptr, 10);
+    return static_cast<int>(std::clamp(seconds, 0L, kLongestRefreshSeconds));
+}
+
+bool notifyFrom(const char* value) {
+    if (value == nullptr) {
+        return true;
+    }
+    std::string_view word(value);
+    while (!word.empty() && (word.front() == ' ' || word.front() == '\t')) {
+        word.remove_prefix(1);
+    }
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) {
+        word.remove_suffix(1);
+    }
+    for (const char* off : {"0", "no", "off", "false"}) {
+        if (equalsIgnoringCase(word, off)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 int tweetsPerPageFrom(const char* value) {
     if (value == nullptr) {
@@ -56,6 +88,8 @@ IconSettings readIconSettings(const platform::ProgramIcon& icon) {
     if (const char* viewer = icon.toolType("VIEWER")) {
         read.shell.viewerCommand = viewer;
     }
+    read.refreshSeconds = refreshSecondsFrom(icon.toolType("REFRESH"));
+    read.notify = notifyFrom(icon.toolType("NOTIFY"));
     setThemeBackgrounds(read.shell);
     return read;
 }

@@ -19,12 +19,23 @@ int tweetsPerPageFrom(const char* value);
 // "tweet.jpg" in the theme folder, or none for the theme "default" (compared exactly).
 void setThemeBackgrounds(ShellSettings& settings);
 
+// "REFRESH": seconds between two looks for new tweets, a decimal number read as
+// TWEETS_PER_PAGE is; 0 (or below) turns the looks off, and a day is the longest wait.
+// nullptr (absent) gives 120.
+int refreshSecondsFrom(const char* value);
+// "NOTIFY": desktop notifications of new mentions, on unless the value is "0", "no", "off" or
+// "false" (any case, blanks around ignored).
+bool notifyFrom(const char* value);
+
 struct IconSettings {
     std::string account;  // empty: the first stored account
     bool accountGiven = false;
     ShellSettings shell;
+    int refreshSeconds = 120;
+    bool notify = true;
 };
 
-// Reads "ACCOUNT", "TWEETS_PER_PAGE", "THEME", "CACHE" and "VIEWER" (absent ones keep their
-// defaults) and computes the backgrounds; logs the missing account as start-up does.
+// Reads "ACCOUNT", "TWEETS_PER_PAGE", "THEME", "CACHE", "VIEWER", "REFRESH" and "NOTIFY"
+// (absent ones keep their defaults) and computes the backgrounds; logs the missing account as
+// start-up does.
 IconSettings readIconSettings(const platform::ProgramIcon& icon);

@@ -32,6 +32,7 @@
 #include "toolkit/window.h"
 #include "ui/composer.h"
 #include "ui/composer_class.h"
+#include "ui/live_timeline.h"
 #include "ui/shell.h"
 #include "ui/timeline_view.h"
 
@@ -78,8 +79,14 @@ public:
         setInputLevelPoster(
             [&application](std::function<void()> call) { application.postFromAnyThread(call); });
         ConnectionEvents events;
-        events.status = [](std::string_view text) { showStatusMessage(kLogName, text, ""); };
+        events.status = [](std::string_view text) {
+            if (!statusHeldByLoad(text)) {
+                showStatusMessage(kLogName, text, "");
+            }
+        };
         events.progress = showProgress;
+        events.pageStored = livePageStored;
+        events.rateLimit = liveRateLimit;
         setConnectionEvents(std::move(events));
         // The status line and the gauge hear the connection through its events.
         setLogSink([](std::string_view, std::string_view message, std::string_view) {
@@ -88,12 +95,15 @@ public:
         setProgressSink(reportProgress);
         // Scripted input (the tour, tests) acts as a user who waits for the page, the
         // pictures and the answer to a write before the next action.
-        tk::Toolkit::setScriptedInputGate(
-            [] { return !timelineLoadInFlight() && !picturesInFlight() && writesInFlight() == 0; });
+        tk::Toolkit::setScriptedInputGate([] {
+            return !timelineLoadInFlight() && !picturesInFlight() && writesInFlight() == 0 &&
+                   !liveWorkInFlight();
+        });
     }
 
     ~RunningProgram() {
         tk::Toolkit::setScriptedInputGate(nullptr);
+        stopLiveTimeline();
         stopBackgroundRequests();
         setLogSink(showStatusMessage);
         setProgressSink(nullptr);
@@ -170,6 +180,8 @@ void wireNotifications(tk::Application& application, const MainWindowParts& part
     setTimelineKind(kTimelineNone);
 }
 
+// Connects the account, shows the page it showed last (kept from the run before) and loads
+// Home as if Home had been pressed; then the live timeline starts counting.
 void connectStartAccount(const IconSettings& settings) {
     loadUsers();
     // A copy: the store's own text may move while the account is selected.
@@ -177,8 +189,26 @@ void connectStartAccount(const IconSettings& settings) {
     if (account.empty()) {
         account = getSavedUser(0);
     }
-    connectAccount(account.c_str());
+    const bool connected = connectAccount(account.c_str());
+    LiveSettings live;
+    live.refreshSeconds = settings.refreshSeconds;
+    live.notify = settings.notify;
+    live.homeButton = toolbar_button::kHome;
+    live.mentionsButton = toolbar_button::kMentions;
+    live.countsChanged = [] { updateWindowTitle(); };
+    startLiveTimeline(std::move(live));
     updateWindowTitle();
+    if (!connected) {
+        return;
+    }
+    const std::string notice = showKeptPage();
+    debugLog(kLogName, "Home pressed", "", 2);
+    setTimelineKind(kTimelineHome);
+    if (notice.empty()) {
+        loadTimeLine(kFirstPage);
+    } else {
+        loadTimeLine(kFirstPage, notice);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "api/http_status.h"
 #include "connection/background_requests.h"
+#include "connection/connection_events.h"
 #include "connection/input_level.h"
 #include "connection/picture_requests.h"
 #include "connection/timeline_functions.h"
@@ -18,6 +20,7 @@
 #include "text/text_util.h"
 #include "toolkit/group.h"
 #include "toolkit/timers.h"
+#include "ui/live_timeline.h"
 #include "ui/shell.h"
 #include "ui/user_view.h"
 #include "ui/view_state.h"
@@ -158,14 +161,23 @@ void showStoredPage(std::function<void(bool added)> finished) {
     buildSlice(build);
 }
 
+// How a load ended: whether tweet views were added, and, when not, whether the service
+// refused the page because its rate-limit window was spent.
+struct LoadEnd {
+    bool added = false;
+    bool windowSpent = false;
+};
+
 // Starts the load of the current kind's page in `direction`; `finished` runs at the input
-// level with whether tweet views were added, unless the load is called off. Returns the
-// result when the load ran at once (no input loop), else true.
-bool startLoad(int direction, std::function<void(bool added)> finished) {
+// level with how it ended, unless the load is called off. A page shown is kept for the next
+// start. Returns whether views were added when the load ran at once (no input loop), else
+// true.
+bool startLoad(int direction, std::function<void(const LoadEnd& end)> finished) {
+    ++viewState().loadsStarted;
     const int kind = timelineKind();
     if (kind < kTimelineHome || kind > kTimelineUserSearch) {
         debugLog("loadNativeTimeLine", "Please select a timeline first", "", 0);
-        finished(false);
+        finished(LoadEnd{});
         return false;
     }
     const std::string phrase = textOrEmpty(searchPhrase());
@@ -173,45 +185,94 @@ bool startLoad(int direction, std::function<void(bool added)> finished) {
     const auto size = static_cast<std::uint32_t>(pageSize > 0 ? pageSize : 0);
     // Written by `done` only when the load runs at once; a later `done` finds it unused.
     auto result = std::make_shared<bool>(true);
+    // Written on the connection's thread before `done` is handed over.
+    auto status = std::make_shared<unsigned>(0);
     startPageLoad(
-        [kind, phrase, size, direction] {
+        [kind, phrase, size, direction, status] {
             // A load called off before it ended may have left its gauge levels open.
             resetProgress();
-            return fetchPage(kind, phrase, size, direction);
+            const bool stored = fetchPage(kind, phrase, size, direction);
+            *status = lastPageRequestStatus();
+            return stored;
         },
-        [finished = std::move(finished), result](bool stored) mutable {
+        [finished = std::move(finished), result, status](bool stored) mutable {
             if (!stored) {
                 *result = false;
-                finished(false);
+                finished(LoadEnd{false, *status == kTooManyRequests});
                 return;
             }
             showStoredPage([finished = std::move(finished), result](bool added) {
                 *result = added;
-                finished(added);
+                if (added) {
+                    keepShownPage();
+                }
+                finished(LoadEnd{added, false});
             });
         });
     return *result;
 }
 
-}  // namespace
-
-bool loadTimeLine(int direction) {
+// loadTimeLine with `after` run at its end (not when it is called off).
+bool loadWithStatus(int direction, std::function<void(bool loaded)> after) {
     const char* phrase = searchPhrase();
     debugLog("loadTimeLine", "searchFor", textOrEmpty(phrase), 2);
     setLamp(LampState::Receiving);
-    return startLoad(direction, [](bool loaded) {
-        if (loaded) {
+    return startLoad(direction, [after = std::move(after)](const LoadEnd& end) {
+        if (end.added) {
             debugLog("Main", "", "", 0);
             setLamp(LampState::Ok);
             setProgress(6, 6);
         } else {
-            setLamp(LampState::Error);
+            // A spent window is no failure: the status line says when loading works again.
+            setLamp(end.windowSpent ? LampState::Ok : LampState::Error);
+        }
+        if (after) {
+            after(end.added);
         }
     });
 }
 
+}  // namespace
+
+bool loadTimeLine(int direction) {
+    return loadWithStatus(direction, nullptr);
+}
+
+bool loadTimeLine(int direction, std::string_view notice) {
+    debugLog("Main", notice, "", 0);
+    ViewState& state = viewState();
+    const std::uint64_t load = state.loadsStarted + 1;
+    state.noticeLoad = load;
+    state.heldMessage.clear();
+    return loadWithStatus(direction, [load](bool loaded) {
+        ViewState& ended = viewState();
+        if (ended.noticeLoad != load) {
+            return;
+        }
+        ended.noticeLoad = 0;
+        const std::string held = std::move(ended.heldMessage);
+        ended.heldMessage.clear();
+        if (!loaded && !held.empty()) {
+            reportStatus(held);
+        }
+    });
+}
+
+bool statusHeldByLoad(std::string_view message) {
+    ViewState& state = viewState();
+    if (state.noticeLoad == 0 || state.noticeLoad != state.loadsStarted || !pageLoadInFlight()) {
+        return false;
+    }
+    state.heldMessage = message;
+    return true;
+}
+
 bool loadNativeTimeLine(int direction) {
-    return startLoad(direction, [](bool) {});
+    return startLoad(direction, [](const LoadEnd&) {});
+}
+
+void showCurrentPage() {
+    showStoredPage([](bool) {});
 }
 
 bool cancelTimelineLoad() {

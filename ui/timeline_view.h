@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "connection/page_direction.h"
 
@@ -43,6 +44,11 @@ void releaseSearchPhrase();
 // tweet view was added; otherwise true, and the views come later. The content is replaced at
 // the input level only, never inside a hook.
 bool loadTimeLine(int direction);
+// The same load with `notice` on the status line until the page has come: the connection's
+// own messages for it are held back meanwhile, and the last of them is shown if it fails.
+bool loadTimeLine(int direction, std::string_view notice);
+// Asked by the status line for every message: true when it is held back for such a load.
+bool statusHeldByLoad(std::string_view message);
 // The same load without lamp and status line handling.
 bool loadNativeTimeLine(int direction);
 
@@ -50,6 +56,10 @@ bool loadNativeTimeLine(int direction);
 // status line says "Cancelled". False when no load was in flight.
 bool cancelTimelineLoad();
 bool timelineLoadInFlight();
+
+// Shows the page document as it stands (a page kept from an earlier run) in the content
+// group, without fetching anything; the timeline kind stays.
+void showCurrentPage();
 
 // Removes and destroys every view of the content group, then releases the pool of display
 // texts that the views referred to.

@@ -30,6 +30,12 @@ struct ViewState {
     std::uint64_t pageGeneration = 0;
     // The count of the page whose views are being built a slice at a time; 0: none.
     std::uint64_t pageBuilding = 0;
+    // Counts the loads started; a load is told from a later one by its number.
+    std::uint64_t loadsStarted = 0;
+    // A load that keeps a notice on the status line until its page has come ("Shown from
+    // 09:41, loading..."): its number (0: none), and the last message held back meanwhile.
+    std::uint64_t noticeLoad = 0;
+    std::string heldMessage;
 };
 
 // Valid for the whole process.

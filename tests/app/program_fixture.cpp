@@ -65,6 +65,7 @@ void ProgramTest::SetUp() {
     m_workDir = std::make_unique<ScopedWorkingDir>("quillon-app");
     ASSERT_TRUE(m_workDir->entered());
     workDir = m_workDir->path();
+    m_temporary = std::make_unique<ScopedEnvironmentVariable>("TMPDIR", workDir.c_str());
 }
 
 void ProgramTest::TearDown() {
@@ -74,6 +75,7 @@ void ProgramTest::TearDown() {
     m_charset.reset();  // start-up sets it from the locale
     std::error_code ignored;
     std::filesystem::remove(iconPath, ignored);
+    m_temporary.reset();
     m_workDir.reset();
 }
 

@@ -74,4 +74,7 @@ protected:
 private:
     std::unique_ptr<ScopedWorkingDir> m_workDir;
     std::unique_ptr<ScopedEnvironmentVariable> m_charset;
+    // The cache's "t:" folder (and the kept pages in it) lies in the working directory, so
+    // that no test sees another's.
+    std::unique_ptr<ScopedEnvironmentVariable> m_temporary;
 };

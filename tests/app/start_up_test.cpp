@@ -56,16 +56,16 @@ long indexOf(const std::vector<std::string>& lines, const std::string& line) {
     return found == lines.end() ? -1 : found - lines.begin();
 }
 
-TEST_F(StartUp, ConnectsTheNamedAccountAndWaitsWithAnEmptyTimeline) {
+TEST_F(StartUp, ConnectsTheNamedAccountAndLoadsHomeAsIfPressed) {
     script([&] {
         EXPECT_TRUE(window().isOpen());
         EXPECT_EQ(window().title(), "ann, Quillon V 4.4.2");
         EXPECT_EQ(lampState(), "ok");
-        EXPECT_EQ(status(), "") << "the successful connection clears the status line";
-        EXPECT_EQ(gauge().value(), 0);
-        EXPECT_EQ(timelineKind(), kTimelineNone);
+        EXPECT_EQ(status(), "") << "the loaded page clears the status line";
+        EXPECT_EQ(gauge().value(), 100);
+        EXPECT_EQ(timelineKind(), kTimelineHome);
         ASSERT_NE(shell().parts.content, nullptr);
-        EXPECT_EQ(shell().parts.content->childCount(), 1u) << "one spacer, no timeline loaded";
+        EXPECT_EQ(shell().parts.content->childCount(), 2u) << "Home's first page, two tweets";
         EXPECT_EQ(shell().editorClass != nullptr, true);
         EXPECT_TRUE(composer().isSetUp());
         choose(return_code::kQuit);
@@ -73,8 +73,15 @@ TEST_F(StartUp, ConnectsTheNamedAccountAndWaitsWithAnEmptyTimeline) {
     EXPECT_EQ(runSignedIn(), 0);
     EXPECT_EQ(shell().application, nullptr) << "shutdown empties the shell";
     EXPECT_EQ(platform::pensInUse(), 0u) << "every pen obtained is released";
-    const std::string requests = sim().requestLogText();
-    EXPECT_EQ(requests.find("home_timeline"), std::string::npos) << "no load at start-up";
+    std::vector<std::string> paths;
+    for (const LoggedRequest& request : loggedRequests(sim())) {
+        if (!request.isPicture()) {
+            paths.push_back(request.path);
+        }
+    }
+    EXPECT_EQ(paths, std::vector<std::string>{"/1.1/statuses/home_timeline.json"})
+        << "one first page of Home at start, nothing else";
+    EXPECT_EQ(lastQuery("/1.1/statuses/home_timeline.json", "max_id"), "(none)");
 }
 
 TEST_F(StartUp, DebugArgumentLogsEveryStepInOrder) {
