@@ -201,14 +201,17 @@ void connectStartAccount(const IconSettings& settings) {
     if (!connected) {
         return;
     }
-    const std::string notice = showKeptPage();
-    debugLog(kLogName, "Home pressed", "", 2);
-    setTimelineKind(kTimelineHome);
-    if (notice.empty()) {
-        loadTimeLine(kFirstPage);
-    } else {
-        loadTimeLine(kFirstPage, notice);
-    }
+    // Home follows once the kept page stands: its views read the page document, which the
+    // load replaces.
+    showKeptPage([](const std::string& notice) {
+        debugLog(kLogName, "Home pressed", "", 2);
+        setTimelineKind(kTimelineHome);
+        if (notice.empty()) {
+            loadTimeLine(kFirstPage);
+        } else {
+            loadTimeLine(kFirstPage, notice);
+        }
+    });
 }
 
 }  // namespace

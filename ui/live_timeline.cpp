@@ -355,28 +355,26 @@ void keepShownPage() {
     s.keeper->run([fileName, kept = std::move(kept)] { saveKeptPage(fileName, kept); });
 }
 
-std::string showKeptPage() {
+void showKeptPage(std::function<void(const std::string& notice)> then) {
     LiveState& s = liveState();
     followAccount();
-    if (s.account.empty()) {
-        return std::string();
-    }
     KeptPage kept;
-    if (!loadKeptPage(keptPageFile(s.account), s.account, kept) ||
+    if (s.account.empty() || !loadKeptPage(keptPageFile(s.account), s.account, kept) ||
         !adoptKeptDocuments(kept.pageText, kept.userText)) {
-        return std::string();
+        then(std::string());
+        return;
     }
     AccountLive& account = s.accounts[s.account];
-    for (auto [count, id] :
-         {std::pair{&account.home, tweetIdNumber(kept.homeNewestShown)},
-          std::pair{&account.mentions, tweetIdNumber(kept.mentionsNewestShown)}}) {
+    for (auto [count, id] : {std::pair{&account.home, tweetIdNumber(kept.homeNewestShown)},
+                             std::pair{&account.mentions, tweetIdNumber(kept.mentionsNewestShown)}}) {
         count->newestShown = std::max(count->newestShown, id);
         count->newestSeen = std::max(count->newestSeen, id);
     }
     debugLog(kLogName, "Showing the kept page", s.account, 2);
-    showCurrentPage();
-    return "Shown from " + platform::userClockText(static_cast<std::time_t>(kept.shownAt)) +
-           ", loading...";
+    std::string notice = "Shown from " +
+                         platform::userClockText(static_cast<std::time_t>(kept.shownAt)) +
+                         ", loading...";
+    showCurrentPage([then = std::move(then), notice = std::move(notice)] { then(notice); });
 }
 
 std::string liveTitlePrefix() {

@@ -34,10 +34,10 @@ void liveRateLimit(const RateLimit& limit);
 
 // Keeps the page just shown in the content group for the account's next start.
 void keepShownPage();
-// Shows the page that the current account showed last, when one is kept and sound, and
-// returns the notice for the status line while Home loads ("Shown from 09:41, loading...");
-// "" when none was shown.
-std::string showKeptPage();
+// Shows the page that the current account showed last, when one is kept and sound; `then`
+// runs once its views are in place with the notice for the status line while Home loads
+// ("Shown from 09:41, loading..."), or at once with "" when none is shown.
+void showKeptPage(std::function<void(const std::string& notice)> then);
 
 // The window title's beginning: "(4) " while tweets wait, else "".
 std::string liveTitlePrefix();

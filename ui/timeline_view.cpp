@@ -93,8 +93,10 @@ struct PageBuild {
 void buildSlice(const std::shared_ptr<PageBuild>& build) {
     constexpr const char* kLogName = "loadNativeTimeLine";
     tk::Group* content = shell().parts.content;
-    if (build->generation != viewState().pageGeneration || content == nullptr) {
-        return;  // another page took the content group
+    const ViewState& state = viewState();
+    if (build->generation != state.pageGeneration || build->generation != state.pageBuilding ||
+        content == nullptr) {
+        return;  // another page took the content group, or a load stopped this one
     }
     const bool sliced = inputLevelPosterSet();
     const auto size = static_cast<std::uint32_t>(build->pageSize > 0 ? build->pageSize : 0);
@@ -173,7 +175,14 @@ struct LoadEnd {
 // start. Returns whether views were added when the load ran at once (no input loop), else
 // true.
 bool startLoad(int direction, std::function<void(const LoadEnd& end)> finished) {
-    ++viewState().loadsStarted;
+    ViewState& state = viewState();
+    ++state.loadsStarted;
+    if (state.pageBuilding != 0) {
+        // The views still to build would read the page document, which the load replaces on
+        // the connection's thread: the page stays as far as it is built.
+        debugLog("loadNativeTimeLine", "Page building stopped for the next load", "", 1);
+        state.pageBuilding = 0;
+    }
     const int kind = timelineKind();
     if (kind < kTimelineHome || kind > kTimelineUserSearch) {
         debugLog("loadNativeTimeLine", "Please select a timeline first", "", 0);
@@ -271,8 +280,12 @@ bool loadNativeTimeLine(int direction) {
     return startLoad(direction, [](const LoadEnd&) {});
 }
 
-void showCurrentPage() {
-    showStoredPage([](bool) {});
+void showCurrentPage(std::function<void()> shown) {
+    showStoredPage([shown = std::move(shown)](bool) {
+        if (shown) {
+            shown();
+        }
+    });
 }
 
 bool cancelTimelineLoad() {

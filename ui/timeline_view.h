@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -58,8 +59,10 @@ bool cancelTimelineLoad();
 bool timelineLoadInFlight();
 
 // Shows the page document as it stands (a page kept from an earlier run) in the content
-// group, without fetching anything; the timeline kind stays.
-void showCurrentPage();
+// group, without fetching anything; the timeline kind stays. `shown` runs once every view is
+// in place (a load started before then stops the building where it stands, and `shown` never
+// runs).
+void showCurrentPage(std::function<void()> shown);
 
 // Removes and destroys every view of the content group, then releases the pool of display
 // texts that the views referred to.

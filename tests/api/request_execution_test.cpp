@@ -51,7 +51,8 @@ TEST_F(RequestExecutionTest, GetStatusesMapToTheirMessages) {
         {"status", 404, "Twitter returned: Not found"},
         {"status", 406, "Twitter returned: Not acceptable. Invalid search request?"},
         {"status", 418, "Twitter returned unknown error"},
-        {"rate_limit", 429, "Twitter returned: Too many requests."},
+        // Without a window's end to tell (see rate_limit_test.cpp for a spent window).
+        {"status", 429, "Twitter returned: Too many requests."},
         {"status", 500, "Twitter returned: Internal server error."},
         {"status", 502, "Twitter returned: Bad gateway."},
         {"html", 503, "Twitter returned: Service unavailable."},

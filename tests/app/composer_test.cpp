@@ -172,6 +172,12 @@ TEST_F(Composer, EditorErrorsShowErrorOnTheStatusLine) {
 }
 
 TEST_F(Composer, PensAreHeldWhileShownAndTheColourMapIsTheTable) {
+    // No page at start: the tweet texts would hold pens of their own.
+    SimFault noPage;
+    noPage.kind = "status";
+    noPage.status = 500;
+    noPage.path = "/1.1/statuses/home_timeline.json";
+    ASSERT_TRUE(sim().injectFault(noPage));
     std::size_t pensWhileShown = 0;
     script([&] {
         pensWhileShown = platform::pensInUse();

@@ -255,6 +255,13 @@ TEST_F(MainWindow, ReturnCodesArrivingInsideADialogAreDropped) {
 }
 
 TEST_F(MainWindow, PagingBeforeAnyTimelineAsksForOne) {
+    // Home loads at start once an account is connected: this user gives the sign-in up.
+    writeIcon("ACCOUNT=ann\n");
+    script([] {
+        const UserPwdDialogParts& dialog = userPwdDialogParts();
+        ASSERT_TRUE(dialog.window != nullptr && dialog.window->isOpen());
+        dialog.window->requestClose();
+    });
     for (int button : {kPrevious, kNext, kReload}) {
         script([&, button] {
             lamp().setState(tk::Lamp::State::Ok);
@@ -266,7 +273,7 @@ TEST_F(MainWindow, PagingBeforeAnyTimelineAsksForOne) {
         });
     }
     script([&] { choose(return_code::kQuit); });
-    EXPECT_EQ(runSignedIn(), 0);
+    EXPECT_EQ(run(), 0);
 }
 
 TEST_F(MainWindow, ToolbarHooksLogAndLoadTheirTimelines) {

@@ -429,4 +429,18 @@ TEST(JsonDataShapes, LongTextsAreKeptWhole) {
     EXPECT_EQ(std::string(text), longText);
 }
 
+TEST(JsonText, DocumentWrittenBackReadsTheSame) {
+    const std::string text =
+        R"([{"id_str":"1049967776363577358","full_text":"Fish &amp; chips \u00f8 \ud83d\udc1f",)"
+        R"("user":{"screen_name":"ann","following":false},"n":[1,2.5,null]}])";
+    const JSONData document(text);
+    const std::string written = document.text();
+    const JSONData again(written);
+    ASSERT_TRUE(again.parsed()) << written;
+    EXPECT_EQ(again.text(), written);
+    EXPECT_STREQ(again.getTweetIDString(0), "1049967776363577358");
+    EXPECT_STREQ(again.getTweetText(0), "Fish &amp; chips \xC3\xB8 \xF0\x9F\x90\x9F");
+    EXPECT_EQ(JSONData("not json").text(), "");
+}
+
 }  // namespace

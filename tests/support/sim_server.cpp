@@ -388,6 +388,41 @@ bool SimServer::advanceRateWindows(double seconds) {
     return post("/_sim/clock", "{\"advance_windows\":" + std::to_string(seconds) + "}");
 }
 
+bool SimServer::setRateLimitWindow(double seconds) {
+    return post("/_sim/settings", "{\"rate_limit_window\":" + std::to_string(seconds) + "}");
+}
+
+bool SimServer::setLive(double seconds) {
+    return post("/_sim/settings", "{\"live\":" + std::to_string(seconds) + "}");
+}
+
+bool SimServer::liveTick() {
+    return post("/_sim/live/tick");
+}
+
+std::string SimServer::postTweet(const std::string& screenName, const std::string& text,
+                                 const std::string& inReplyTo) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    writeString(writer, "user", screenName);
+    writeString(writer, "text", text);
+    if (!inReplyTo.empty()) {
+        writeString(writer, "in_reply_to", inReplyTo);
+    }
+    writer.EndObject();
+    std::string answer;
+    if (!control("POST", "/_sim/post", buffer.GetString(), answer)) {
+        return std::string();
+    }
+    rapidjson::Document tweet;
+    tweet.Parse(answer.c_str());
+    if (!tweet.IsObject() || !tweet.HasMember("id_str") || !tweet["id_str"].IsString()) {
+        return std::string();
+    }
+    return tweet["id_str"].GetString();
+}
+
 bool SimServer::loadWorldData(const std::string& worldJson) {
     return post("/_sim/reset", "{\"world_data\":" + worldJson + "}") && readCredentials();
 }

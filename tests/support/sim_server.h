@@ -109,6 +109,16 @@ public:
     // Moves the rate-limit windows on, as if that many seconds had passed (the clock of the
     // OAuth check and of the date header stays).
     bool advanceRateWindows(double seconds);
+    // How long a fifteen-minute window lasts, in seconds.
+    bool setRateLimitWindow(double seconds);
+    // Another user posts every `seconds` on the service's clock (0: none).
+    bool setLive(double seconds);
+    // The next live tweet now.
+    bool liveTick();
+    // Posts a tweet now as the user (`inReplyTo` an id, or ""); the answer's "id_str", or ""
+    // when the service refused it.
+    std::string postTweet(const std::string& screenName, const std::string& text,
+                          const std::string& inReplyTo = "");
     // Loads a world given as JSON text until the next reset; the credentials are read again.
     bool loadWorldData(const std::string& worldJson);
     bool revokeToken(const std::string& token);
