@@ -120,8 +120,11 @@ DesktopNotifier::DesktopNotifier() : m_impl(std::make_unique<Impl>()) {
         QDBusConnection::disconnectFromBus(d.busName);
         return;
     }
-    bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), &d.receiver,
-                SLOT(actionInvoked(uint, QString)));
+    if (!bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), &d.receiver,
+                     SLOT(actionInvoked(uint, QString)))) {
+        debugLog(kLogName, "Cannot hear which notification is picked",
+                 bus.lastError().message().toStdString(), 1);
+    }
     d.receiver.onAction = [&d](std::uint32_t id, const QString& action) {
         if (id == 0 || id != d.shownId || action != kDefaultAction || !d.onDefault) {
             return;

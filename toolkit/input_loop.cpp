@@ -172,6 +172,10 @@ void setScriptedInputGate(std::function<bool()> ready) {
     state().scriptedGate = std::move(ready);
 }
 
+std::function<bool()> scriptedInputGate() {
+    return state().scriptedGate;
+}
+
 namespace {
 
 bool scriptedInputReady() {

@@ -60,6 +60,7 @@ void scheduleInput(std::function<void()> input);
 std::size_t scheduledInputCount();
 void clearScheduledInput();
 void setScriptedInputGate(std::function<bool()> ready);
+std::function<bool()> scriptedInputGate();
 
 // Disposes of the Qt side of a control: at once when no hook runs (so no Qt handler can be on
 // the stack), otherwise hidden now and deleted when the input level is reached again.

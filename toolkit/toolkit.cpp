@@ -103,6 +103,10 @@ void Toolkit::setScriptedInputGate(std::function<bool()> ready) {
     detail::setScriptedInputGate(std::move(ready));
 }
 
+std::function<bool()> Toolkit::scriptedInputGate() {
+    return detail::scriptedInputGate();
+}
+
 void Toolkit::clearScheduledInput() {
     detail::clearScheduledInput();
 }

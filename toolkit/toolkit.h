@@ -40,6 +40,8 @@ public:
     // before the next action (a page on its way, say); nullptr: it never waits. Called at
     // the input level.
     static void setScriptedInputGate(std::function<bool()> ready);
+    // The gate set now (nullptr: none), so that a test can wait for more than it waits for.
+    static std::function<bool()> scriptedInputGate();
 
 private:
     Toolkit();

@@ -365,8 +365,9 @@ void showKeptPage(std::function<void(const std::string& notice)> then) {
         return;
     }
     AccountLive& account = s.accounts[s.account];
-    for (auto [count, id] : {std::pair{&account.home, tweetIdNumber(kept.homeNewestShown)},
-                             std::pair{&account.mentions, tweetIdNumber(kept.mentionsNewestShown)}}) {
+    for (auto [count, id] :
+         {std::pair{&account.home, tweetIdNumber(kept.homeNewestShown)},
+          std::pair{&account.mentions, tweetIdNumber(kept.mentionsNewestShown)}}) {
         count->newestShown = std::max(count->newestShown, id);
         count->newestSeen = std::max(count->newestSeen, id);
     }

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/main_window.h"
 #include "app/start_up.h"
@@ -102,6 +105,38 @@ std::string ProgramTest::accountLine(const std::string& screenName) {
 
 void ProgramTest::script(std::function<void()> step) {
     tk::Toolkit::scheduleInput(std::move(step));
+}
+
+void ProgramTest::scriptWhen(std::function<bool()> ready, std::function<void()> step) {
+    // The program's gate while the wait lasts, and a thread that wakes the input loop now and
+    // then, so that the gate is asked again while nothing else happens.
+    struct Wait {
+        std::function<bool()> programGate;
+        std::atomic<bool> over{false};
+        std::thread waker;
+    };
+    auto wait = std::make_shared<Wait>();
+    script([ready = std::move(ready), wait] {
+        wait->programGate = tk::Toolkit::scriptedInputGate();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        tk::Toolkit::setScriptedInputGate([ready, wait, deadline] {
+            const bool programReady = !wait->programGate || wait->programGate();
+            return programReady && (ready() || std::chrono::steady_clock::now() > deadline);
+        });
+        tk::Application* application = shell().application;
+        wait->waker = std::thread([wait, application] {
+            while (!wait->over) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                application->postFromAnyThread([] {});
+            }
+        });
+    });
+    script([step = std::move(step), wait] {
+        tk::Toolkit::setScriptedInputGate(wait->programGate);
+        wait->over = true;
+        wait->waker.join();
+        step();
+    });
 }
 
 int ProgramTest::run(const std::vector<std::string>& arguments) {

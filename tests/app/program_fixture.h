@@ -42,6 +42,10 @@ protected:
 
     // The user's next action while the program runs; actions run one per input pass.
     void script(std::function<void()> step);
+    // An action that also waits until `ready` says yes, as a user waits for something that
+    // arrives from outside the program (a notification's click); after 30 seconds it runs
+    // anyway, so that its checks fail instead of the test hanging.
+    void scriptWhen(std::function<bool()> ready, std::function<void()> step);
     // Runs the program with these arguments after the program name; a last scripted action
     // quits (recording a failure) if the script leaves it running. Returns its exit code.
     int run(const std::vector<std::string>& arguments = {});

@@ -62,21 +62,26 @@ TEST(KeptPage, AnythingButAWholePageOfTheAccountIsRefused) {
         {"another format", "Quillon kept page 2\n" + good.substr(good.find('\n') + 1), "ann"},
         {"a page that is no JSON", keptPageText(otherFormat), "ann"},
         {"a user that is no object", keptPageText(userList), "ann"},
-        {"a damaged length", "Quillon kept page 1\naccount ann\nshown 1\nhome -\nmentions -\npage "
-                             "x\nuser 2\n[]{}",
+        {"a damaged length",
+         "Quillon kept page 1\naccount ann\nshown 1\nhome -\nmentions -\npage "
+         "x\nuser 2\n[]{}",
          "ann"},
-        {"a negative length", "Quillon kept page 1\naccount ann\nshown 1\nhome -\nmentions -\npage "
-                              "-2\nuser 4\n[]{}",
+        {"a negative length",
+         "Quillon kept page 1\naccount ann\nshown 1\nhome -\nmentions -\npage "
+         "-2\nuser 4\n[]{}",
          "ann"},
-        {"an id that is none", "Quillon kept page 1\naccount ann\nshown 1\nhome x1\nmentions -\n"
-                               "page 2\nuser 2\n[]{}",
+        {"an id that is none",
+         "Quillon kept page 1\naccount ann\nshown 1\nhome x1\nmentions -\n"
+         "page 2\nuser 2\n[]{}",
          "ann"},
-        {"fields in another order", "Quillon kept page 1\nshown 1\naccount ann\nhome -\nmentions "
-                                    "-\npage 2\nuser 2\n[]{}",
+        {"fields in another order",
+         "Quillon kept page 1\nshown 1\naccount ann\nhome -\nmentions "
+         "-\npage 2\nuser 2\n[]{}",
          "ann"},
-        {"a zero byte in the page", std::string("Quillon kept page 1\naccount ann\nshown 1\nhome "
-                                                "-\nmentions -\npage 3\nuser 2\n[") +
-                                        std::string(1, '\0') + "]{}",
+        {"a zero byte in the page",
+         std::string("Quillon kept page 1\naccount ann\nshown 1\nhome "
+                     "-\nmentions -\npage 3\nuser 2\n[") +
+             std::string(1, '\0') + "]{}",
          "ann"},
     };
     for (const auto& c : cases) {

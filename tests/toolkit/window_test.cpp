@@ -12,6 +12,7 @@
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
+#include "toolkit/button_bar.h"
 #include "toolkit/group.h"
 #include "toolkit/string_field.h"
 #include "toolkit/window.h"
@@ -102,6 +103,43 @@ TEST_F(WindowTest, MenuCommandKeyTypedIntoTheWindow) {
     app.processInput();
     QTest::keyClick(window->qwidget()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(app.processInput().returnCode, 3);
+}
+
+TEST_F(WindowTest, ToolbarLabelWithACountKeepsItsShortcutLetter) {
+    tk::ButtonBar& bar = window->root()->addNew<tk::ButtonBar>();
+    bar.addButton({2, -1, "_Home", "Go to first page."});
+    int released = 0;
+    bar.setOnRelease(2, [&] { ++released; });
+    window->open();
+    app.processInput();
+    for (const char* label : {"_Home (3)", "_Home (200+)", "_Home"}) {
+        SCOPED_TRACE(label);
+        bar.setButtonLabel(2, label);
+        EXPECT_EQ(bar.buttonLabel(2), label);
+        const int before = released;
+        QTest::keyClick(window->qwidget()->windowHandle(), Qt::Key_H, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                app.processInput();
+                return released == before + 1;
+            },
+            2000));
+    }
+    bar.setButtonLabel(2, "");
+    EXPECT_EQ(bar.buttonLabel(2), "_Home") << "a button keeps a label once it has one";
+}
+
+TEST_F(WindowTest, RaisedWindowLeavesItsMinimisedState) {
+    window->open();
+    app.processInput();
+    window->minimize();
+    EXPECT_TRUE(window->isMinimized());
+    window->raise();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isOpen());
+    window->close();
+    window->raise();
+    EXPECT_FALSE(window->isOpen()) << "a closed window stays closed";
 }
 
 TEST_F(WindowTest, LabelShortcutTypedIntoTheWindowPressesTheButton) {

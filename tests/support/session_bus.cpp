@@ -1,0 +1,201 @@
+#include "tests/support/session_bus.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <rapidjson/document.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kStartMilliseconds = 15000;
+
+struct Child {
+    pid_t pid = -1;
+    int output = -1;  // the child's standard output
+    int input = -1;   // its standard input, when asked for
+};
+
+// Starts `argv` with its standard output on a pipe (and its input on one, with `withInput`).
+Child spawn(const std::vector<std::string>& arguments, bool withInput) {
+    Child child;
+    int out[2];
+    int in[2] = {-1, -1};
+    if (pipe2(out, O_CLOEXEC) != 0 || (withInput && pipe2(in, O_CLOEXEC) != 0)) {
+        return child;
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (withInput) {
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (withInput) {
+        close(in[0]);
+    }
+    if (spawned != 0) {
+        child.pid = -1;
+        close(out[0]);
+        if (withInput) {
+            close(in[1]);
+        }
+        return child;
+    }
+    child.output = out[0];
+    child.input = in[1];
+    return child;
+}
+
+// The first line the child writes, without its end; "" when none comes in time.
+std::string firstLine(int fd) {
+    std::string line;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMilliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) {
+            continue;
+        }
+        char c = 0;
+        if (read(fd, &c, 1) != 1) {
+            return std::string();
+        }
+        if (c == '\n') {
+            return line;
+        }
+        line += c;
+    }
+    return std::string();
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+PrivateSessionBus::PrivateSessionBus() {
+    const std::string config = m_folder.file("session.conf");
+    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
+                             "Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig>\n"
+                             "  <type>session</type>\n"
+                             "  <listen>unix:dir="
+                          << m_folder.path()
+                          << "</listen>\n"
+                             "  <auth>EXTERNAL</auth>\n"
+                             "  <policy context=\"default\">\n"
+                             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                             "    <allow eavesdrop=\"true\"/>\n"
+                             "    <allow own=\"*\"/>\n"
+                             "  </policy>\n"
+                             "</busconfig>\n";
+    Child daemon = spawn({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork",
+                          "--nopidfile", "--print-address=1"},
+                         false);
+    m_pid = daemon.pid;
+    if (daemon.output < 0) {
+        ADD_FAILURE() << "dbus-daemon did not start";
+        return;
+    }
+    m_address = firstLine(daemon.output);
+    close(daemon.output);
+    if (m_address.empty()) {
+        ADD_FAILURE() << "dbus-daemon gave no address";
+        return;
+    }
+    m_variable =
+        std::make_unique<ScopedEnvironmentVariable>("DBUS_SESSION_BUS_ADDRESS", m_address.c_str());
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+    m_variable.reset();
+    stop(m_pid);
+}
+
+NotificationRecorder::NotificationRecorder() : m_record(m_folder.file("notifications.jsonl")) {
+    Child recorder = spawn({"/usr/bin/python3", NOTIFICATION_RECORDER, m_record}, true);
+    m_pid = recorder.pid;
+    m_stdin = recorder.input;
+    if (recorder.output < 0) {
+        ADD_FAILURE() << "the notification recorder did not start";
+        return;
+    }
+    m_started = firstLine(recorder.output) == "ready";
+    close(recorder.output);
+    if (!m_started) {
+        ADD_FAILURE() << "the notification recorder did not own the name";
+    }
+}
+
+NotificationRecorder::~NotificationRecorder() {
+    if (m_stdin >= 0) {
+        close(m_stdin);
+    }
+    stop(m_pid);
+}
+
+std::vector<RecordedNotification> NotificationRecorder::notifications() const {
+    std::vector<RecordedNotification> all;
+    std::ifstream file(m_record);
+    for (std::string line; std::getline(file, line);) {
+        rapidjson::Document read;
+        read.Parse(line.c_str());
+        if (!read.IsObject()) {
+            ADD_FAILURE() << "unreadable record: " << line;
+            continue;
+        }
+        RecordedNotification notification;
+        notification.app = read["app"].GetString();
+        notification.replacesId = read["replaces_id"].GetUint();
+        notification.id = read["id"].GetUint();
+        notification.summary = read["summary"].GetString();
+        notification.body = read["body"].GetString();
+        for (const rapidjson::Value& action : read["actions"].GetArray()) {
+            notification.actions.emplace_back(action.GetString());
+        }
+        all.push_back(std::move(notification));
+    }
+    return all;
+}
+
+void NotificationRecorder::invoke(std::uint32_t id, const std::string& action) {
+    const std::string line = "invoke " + std::to_string(id) + " " + action + "\n";
+    if (m_stdin < 0 ||
+        write(m_stdin, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        ADD_FAILURE() << "cannot reach the notification recorder";
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/scoped_environment.h"
+#include "tests/support/scoped_temp_dir.h"
+
+// A session bus of the test's own (dbus-daemon with a configuration that activates nothing),
+// named by DBUS_SESSION_BUS_ADDRESS while the object lives; stopped at the end.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus();
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    bool started() const { return !m_address.empty(); }
+    const std::string& address() const { return m_address; }
+
+private:
+    ScopedTempDir m_folder{"quillon-bus"};
+    pid_t m_pid = -1;
+    std::string m_address;
+    std::unique_ptr<ScopedEnvironmentVariable> m_variable;
+};
+
+// One Notify call as the recording service received it.
+struct RecordedNotification {
+    std::string app;
+    std::uint32_t replacesId = 0;
+    std::uint32_t id = 0;  // the id the service answered
+    std::string summary;
+    std::string body;
+    std::vector<std::string> actions;
+};
+
+// The recording notification service (tests/support/notification_recorder.py) on the session
+// bus that DBUS_SESSION_BUS_ADDRESS names: owns the notification service's name once started.
+class NotificationRecorder {
+public:
+    NotificationRecorder();
+    ~NotificationRecorder();
+    NotificationRecorder(const NotificationRecorder&) = delete;
+    NotificationRecorder& operator=(const NotificationRecorder&) = delete;
+
+    bool started() const { return m_started; }
+    // Every notification received so far, oldest first. A notification is recorded before the
+    // service answers it.
+    std::vector<RecordedNotification> notifications() const;
+    // The user picks `action` ("default": clicks it) of the notification `id`.
+    void invoke(std::uint32_t id, const std::string& action = "default");
+
+private:
+    ScopedTempDir m_folder{"quillon-notifications"};
+    std::string m_record;
+    pid_t m_pid = -1;
+    int m_stdin = -1;
+    bool m_started = false;
+};
