@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "connection/connection_events.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "connection/twitter.h"
@@ -100,9 +102,24 @@ TEST_F(ServicePagesTest, RateLimitedHomeTimelineSaysSoAndTheNextWindowWorks) {
         ASSERT_TRUE(getHomeTimeLine(5, kFirst)) << i;
     }
     const std::string firstTweet = text(getTweetIDString(0));
+    // The refusal says when the window ends: the connection reports that, and the program
+    // tells the user when Home loads again instead of "Too many requests".
+    std::vector<RateLimit> refused;
+    ConnectionEvents events;
+    events.rateLimit = [&](const RateLimit& limit) {
+        if (limit.refused) {
+            refused.push_back(limit);
+        }
+    };
+    setConnectionEvents(std::move(events));
     EXPECT_FALSE(getHomeTimeLine(5, kFirst));
-    EXPECT_EQ(log.lastUserLine(),
+    clearConnectionEvents();
+    EXPECT_NE(log.lastUserLine(),
               "ApiClient::performGet: Twitter returned: Too many requests. (429)");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].endpoint, "/1.1/statuses/home_timeline.json");
+    EXPECT_EQ(refused[0].remaining, 0);
+    EXPECT_GT(refused[0].reset, std::time(nullptr));
     EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
 
     ASSERT_TRUE(sim().advanceRateWindows(900));
