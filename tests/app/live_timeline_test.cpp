@@ -473,7 +473,8 @@ protected:
 TEST_F(LiveNotifications, OnePerRefreshThatBringsMentionsReplacedNoneAtFirst) {
     PrivateSessionBus bus;
     NotificationRecorder recorder;
-    ASSERT_TRUE(bus.started() && recorder.started());
+    ASSERT_TRUE(bus.started()) << bus.error();
+    ASSERT_TRUE(recorder.started()) << recorder.error();
     script([&] { toolbar().clickButton(kMentions); });
     script([&] {
         mention("bob", "found before the first look");
@@ -513,7 +514,7 @@ TEST_F(LiveNotifications, OnePerRefreshThatBringsMentionsReplacedNoneAtFirst) {
     });
     script([&] {
         ASSERT_EQ(timelineKind(), kTimelineHome);
-        recorder.invoke(recorder.notifications().back().id);
+        ASSERT_TRUE(recorder.invoke(recorder.notifications().back().id));
     });
     scriptWhen([] { return timelineKind() == kTimelineMentions; },
                [&] {
@@ -542,8 +543,10 @@ TEST_F(LiveNotifications, NoneWhenSwitchedOffOrWithoutAServiceOnTheBus) {
         tk::useManualTimerClock(true);  // the toolkit's close switched it off
         PrivateSessionBus bus;
         std::unique_ptr<NotificationRecorder> recorder;
+        ASSERT_TRUE(bus.started()) << bus.error();
         if (c.service) {
             recorder = std::make_unique<NotificationRecorder>();
+            ASSERT_TRUE(recorder->started()) << recorder->error();
         }
         script([&] { pass(60); });
         script([&] {

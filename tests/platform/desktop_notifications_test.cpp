@@ -42,7 +42,8 @@ protected:
 TEST_F(DesktopNotifications, OneNotificationIsShownAndThenReplaced) {
     PrivateSessionBus bus;
     NotificationRecorder recorder;
-    ASSERT_TRUE(bus.started() && recorder.started());
+    ASSERT_TRUE(bus.started()) << bus.error();
+    ASSERT_TRUE(recorder.started()) << recorder.error();
     platform::DesktopNotifier notifier;
     notifier.notify("@bob mentioned you", "Tea at the \xC3\xB8 caf\xC3\xA9?", [] {});
     ASSERT_TRUE(answered(notifier));
@@ -65,7 +66,8 @@ TEST_F(DesktopNotifications, OneNotificationIsShownAndThenReplaced) {
 TEST_F(DesktopNotifications, WhileOneIsOnItsWayOnlyTheLastWaiting) {
     PrivateSessionBus bus;
     NotificationRecorder recorder;
-    ASSERT_TRUE(bus.started() && recorder.started());
+    ASSERT_TRUE(bus.started()) << bus.error();
+    ASSERT_TRUE(recorder.started()) << recorder.error();
     platform::DesktopNotifier notifier;
     for (const char* summary : {"first", "second", "third"}) {
         notifier.notify(summary, "", [] {});
@@ -82,7 +84,8 @@ TEST_F(DesktopNotifications, WhileOneIsOnItsWayOnlyTheLastWaiting) {
 TEST_F(DesktopNotifications, DefaultActionOfTheShownOneRunsBetweenInputs) {
     PrivateSessionBus bus;
     NotificationRecorder recorder;
-    ASSERT_TRUE(bus.started() && recorder.started());
+    ASSERT_TRUE(bus.started()) << bus.error();
+    ASSERT_TRUE(recorder.started()) << recorder.error();
     platform::DesktopNotifier notifier;
     std::vector<std::string> picked;
     notifier.notify("old", "", [&] { picked.push_back("old"); });
@@ -91,12 +94,12 @@ TEST_F(DesktopNotifications, DefaultActionOfTheShownOneRunsBetweenInputs) {
     ASSERT_TRUE(answered(notifier));
     const std::uint32_t id = notifier.shownId();
 
-    recorder.invoke(id, "other");
-    recorder.invoke(id + 1, "default");
-    recorder.invoke(id, "default");
+    ASSERT_TRUE(recorder.invoke(id, "other"));
+    ASSERT_TRUE(recorder.invoke(id + 1, "default"));
+    ASSERT_TRUE(recorder.invoke(id, "default"));
     ASSERT_TRUE(passUntil([&] { return !picked.empty(); }));
     // Whatever was still on its way has come by the second pick.
-    recorder.invoke(id, "default");
+    ASSERT_TRUE(recorder.invoke(id, "default"));
     ASSERT_TRUE(passUntil([&] { return picked.size() == 2; }));
     EXPECT_EQ(picked, (std::vector<std::string>{"new", "new"}));
 }
@@ -120,7 +123,7 @@ TEST_F(DesktopNotifications, WithoutAServiceOrABusNothingHappensButALogLine) {
         ScopedEnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", c.address);
         if (c.bus) {
             bus = std::make_unique<PrivateSessionBus>();
-            ASSERT_TRUE(bus->started());
+            ASSERT_TRUE(bus->started()) << bus->error();
         }
         LogRecorder log(LogRecorder::Scope::EveryLine);
         bool picked = false;

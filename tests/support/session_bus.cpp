@@ -107,6 +107,10 @@ void stop(pid_t pid) {
 }  // namespace
 
 PrivateSessionBus::PrivateSessionBus() {
+    if (m_folder.path().empty()) {
+        m_error = "no temporary folder";
+        return;
+    }
     const std::string config = m_folder.file("session.conf");
     std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
                              "Configuration 1.0//EN\"\n"
@@ -128,13 +132,13 @@ PrivateSessionBus::PrivateSessionBus() {
                          false);
     m_pid = daemon.pid;
     if (daemon.output < 0) {
-        ADD_FAILURE() << "dbus-daemon did not start";
+        m_error = "dbus-daemon did not start";
         return;
     }
     m_address = firstLine(daemon.output);
     close(daemon.output);
     if (m_address.empty()) {
-        ADD_FAILURE() << "dbus-daemon gave no address";
+        m_error = "dbus-daemon gave no address";
         return;
     }
     m_variable =
@@ -151,13 +155,13 @@ NotificationRecorder::NotificationRecorder() : m_record(m_folder.file("notificat
     m_pid = recorder.pid;
     m_stdin = recorder.input;
     if (recorder.output < 0) {
-        ADD_FAILURE() << "the notification recorder did not start";
+        m_error = "the notification recorder did not start";
         return;
     }
     m_started = firstLine(recorder.output) == "ready";
     close(recorder.output);
     if (!m_started) {
-        ADD_FAILURE() << "the notification recorder did not own the name";
+        m_error = "the notification recorder did not own the name (python3-dbus, python3-gi?)";
     }
 }
 
@@ -175,8 +179,7 @@ std::vector<RecordedNotification> NotificationRecorder::notifications() const {
         rapidjson::Document read;
         read.Parse(line.c_str());
         if (!read.IsObject()) {
-            ADD_FAILURE() << "unreadable record: " << line;
-            continue;
+            continue;  // written whole before each answer: a part line is none
         }
         RecordedNotification notification;
         notification.app = read["app"].GetString();
@@ -192,10 +195,8 @@ std::vector<RecordedNotification> NotificationRecorder::notifications() const {
     return all;
 }
 
-void NotificationRecorder::invoke(std::uint32_t id, const std::string& action) {
+bool NotificationRecorder::invoke(std::uint32_t id, const std::string& action) {
     const std::string line = "invoke " + std::to_string(id) + " " + action + "\n";
-    if (m_stdin < 0 ||
-        write(m_stdin, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-        ADD_FAILURE() << "cannot reach the notification recorder";
-    }
+    return m_stdin >= 0 &&
+           write(m_stdin, line.data(), line.size()) == static_cast<ssize_t>(line.size());
 }

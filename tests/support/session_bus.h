@@ -10,8 +10,11 @@
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scoped_temp_dir.h"
 
-// A session bus of the test's own (dbus-daemon with a configuration that activates nothing),
-// named by DBUS_SESSION_BUS_ADDRESS while the object lives; stopped at the end.
+// Used by tests and benchmarks alike: failures are told by started() and error(), so that
+// each caller reports them its own way.
+
+// A session bus of its own (dbus-daemon with a configuration that activates nothing), named
+// by DBUS_SESSION_BUS_ADDRESS while the object lives; stopped at the end.
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
@@ -20,12 +23,14 @@ public:
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
     bool started() const { return !m_address.empty(); }
+    const std::string& error() const { return m_error; }
     const std::string& address() const { return m_address; }
 
 private:
     ScopedTempDir m_folder{"quillon-bus"};
     pid_t m_pid = -1;
     std::string m_address;
+    std::string m_error;
     std::unique_ptr<ScopedEnvironmentVariable> m_variable;
 };
 
@@ -49,14 +54,17 @@ public:
     NotificationRecorder& operator=(const NotificationRecorder&) = delete;
 
     bool started() const { return m_started; }
+    const std::string& error() const { return m_error; }
     // Every notification received so far, oldest first. A notification is recorded before the
     // service answers it.
     std::vector<RecordedNotification> notifications() const;
-    // The user picks `action` ("default": clicks it) of the notification `id`.
-    void invoke(std::uint32_t id, const std::string& action = "default");
+    // The user picks `action` ("default": clicks it) of the notification `id`; false when the
+    // service cannot be reached.
+    bool invoke(std::uint32_t id, const std::string& action = "default");
 
 private:
     ScopedTempDir m_folder{"quillon-notifications"};
+    std::string m_error;
     std::string m_record;
     pid_t m_pid = -1;
     int m_stdin = -1;
