@@ -194,6 +194,23 @@ bool ApiClient::consumerCredentialsPresent(const char* logName) const {
     return true;
 }
 
+ApiClient::TransferSizes ApiClient::lastTransferSizes() const {
+    long requestHead = 0;
+    long answerHead = 0;
+    curl_off_t requestBody = 0;
+    curl_off_t answerBody = 0;
+    CURL* handle = m_curl.get();
+    curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestHead);
+    curl_easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &requestBody);
+    curl_easy_getinfo(handle, CURLINFO_HEADER_SIZE, &answerHead);
+    curl_easy_getinfo(handle, CURLINFO_SIZE_DOWNLOAD_T, &answerBody);
+    TransferSizes sizes;
+    sizes.sent = static_cast<std::uint64_t>(requestHead) + static_cast<std::uint64_t>(requestBody);
+    sizes.received =
+        static_cast<std::uint64_t>(answerHead) + static_cast<std::uint64_t>(answerBody);
+    return sizes;
+}
+
 unsigned ApiClient::responseStatus() const {
     long status = 0;
     curl_easy_getinfo(m_curl.get(), CURLINFO_RESPONSE_CODE, &status);

@@ -57,6 +57,14 @@ public:
     // request begins.
     const std::string& lastRequestPath() const { return m_requestPath; }
     const RateLimitHeaders& lastRateLimit() const { return m_rateLimit; }
+    // The bytes of the last transfer as HTTP carries them: the request's head and body sent,
+    // the answer's head and body received (heads of HTTP/2 counted as HTTP/1.1 writes them;
+    // TLS records not counted).
+    struct TransferSizes {
+        std::uint64_t sent = 0;
+        std::uint64_t received = 0;
+    };
+    TransferSizes lastTransferSizes() const;
     // Runs after every signed request that an answer came for (on the thread that made the
     // request, before the request returns), so that the answer's limits can be reported.
     using AnswerObserver = std::function<void(const ApiClient& client)>;

@@ -31,12 +31,15 @@ RefreshState& state() {
     return instance;
 }
 
-TimelineNews ask(ApiClient& client, bool home, const std::string& sinceId) {
+TimelineNews ask(ApiClient& client, bool home, const std::string& sinceId, RefreshResult& cost) {
     TimelineNews news;
     news.asked = true;
     news.sinceId = sinceId;
     const bool got = home ? client.requestHomeSince(sinceId) : client.requestMentionsSince(sinceId);
     news.status = client.lastResponseStatus();
+    const ApiClient::TransferSizes sizes = client.lastTransferSizes();
+    cost.bytesSent += sizes.sent;
+    cost.bytesReceived += sizes.received;
     if (!got) {
         return news;
     }
@@ -63,10 +66,10 @@ RefreshResult refresh(const ApiClient::Credentials& credentials, const RefreshAs
     RefreshResult result;
     result.account = credentials.accountName;
     if (asked.home) {
-        result.home = ask(*s.client, true, asked.homeSince);
+        result.home = ask(*s.client, true, asked.homeSince, result);
     }
     if (asked.mentions) {
-        result.mentions = ask(*s.client, false, asked.mentionsSince);
+        result.mentions = ask(*s.client, false, asked.mentionsSince, result);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct RefreshResult {
     std::string account;  // the account the refresh asked for
     TimelineNews home;
     TimelineNews mentions;
+    // What its requests cost, as HTTP carries them (see ApiClient::lastTransferSizes).
+    std::uint64_t bytesSent = 0;
+    std::uint64_t bytesReceived = 0;
 };
 
 // Starts a refresh for the current account; `done` runs at the input level with what came.

@@ -232,8 +232,14 @@ void runRefresh() {
 
 }  // namespace
 
+void refreshNow() {
+    runRefresh();
+}
+
 void takeRefreshResult(const RefreshResult& result) {
     LiveState& s = liveState();
+    debugLog(kLogName, "What is new came; bytes received",
+             static_cast<std::int32_t>(result.bytesReceived), 2);
     followAccount();
     if (result.account != s.account || s.account.empty()) {
         // Asked for an account that is no longer shown.

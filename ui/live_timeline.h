@@ -45,6 +45,7 @@ std::string liveTitlePrefix();
 // A refresh on its way, a notification not answered yet, or a kept page being written.
 bool liveWorkInFlight();
 
-// Used by tests and the benchmark: a refresh's result taken in as if the refresh had brought
-// it (counts, notification, next refresh).
+// Used by the benchmark: the refresh now, as its timer starts it; and a refresh's result taken
+// in as if the refresh had brought it (counts, notification, next refresh).
+void refreshNow();
 void takeRefreshResult(const RefreshResult& result);

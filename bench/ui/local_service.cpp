@@ -1,5 +1,6 @@
 #include "bench/ui/local_service.h"
 
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -58,4 +59,31 @@ LocalService::~LocalService() {
         int status = 0;
         waitpid(m_pid, &status, 0);
     }
+}
+
+namespace {
+
+std::size_t ignoreAnswer(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
+
+}  // namespace
+
+bool LocalService::control(const std::string& path, const std::string& json) const {
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr || m_port == 0) {
+        return false;
+    }
+    const std::string url = "http://" + hostPort() + path;
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, json.c_str());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &ignoreAnswer);
+    long status = 0;
+    const bool sent = curl_easy_perform(handle) == CURLE_OK;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(handle);
+    return sent && status == 200;
 }

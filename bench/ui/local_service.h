@@ -16,6 +16,9 @@ public:
     LocalService& operator=(const LocalService&) = delete;
 
     bool started() const { return m_port != 0; }
+    // A request of the control interface (POST, a JSON body), as "/_sim/post"; false when the
+    // service refused it.
+    bool control(const std::string& path, const std::string& json) const;
     std::string hostPort() const { return "127.0.0.1:" + std::to_string(m_port); }
     const std::string& caFile() const { return m_caFile; }
 
