@@ -31,6 +31,25 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A service that reads the body as markup would take a tweet's "<" and "&" for tags and
+// references (the summary is always plain).
+QString markupEscaped(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&') {
+            escaped += QStringLiteral("&amp;");
+        } else if (c == u'<') {
+            escaped += QStringLiteral("&lt;");
+        } else if (c == u'>') {
+            escaped += QStringLiteral("&gt;");
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 }  // namespace
 
 // Receives the service's signals; a QObject because Qt D-Bus delivers signals to slots.
@@ -58,20 +77,53 @@ struct DesktopNotifier::Impl {
     std::optional<QDBusConnection> bus;
     QString busName;
     NotificationReceiver receiver;
-    bool sending = false;
+    bool sending = false;  // a call whose answer has not come: capabilities or a notification
+    bool bodyMarkup = false;
     std::optional<Waiting> waiting;
     std::uint32_t shownId = 0;
     std::function<void()> onDefault;  // of the notification shown
 
+    void askCapabilities();
     void send(Waiting notification);
+    void sendWaiting();
     void answered(QDBusPendingCallWatcher* watcher, std::function<void()> onDefault);
 };
+
+// Whether the service reads bodies as markup is known before the first notification goes.
+void DesktopNotifier::Impl::askCapabilities() {
+    const QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                             QStringLiteral("GetCapabilities"));
+    sending = true;
+    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(call), &receiver);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &receiver,
+                     [this](QDBusPendingCallWatcher* finished) {
+                         const QDBusPendingReply<QStringList> reply = *finished;
+                         finished->deleteLater();
+                         sending = false;
+                         if (reply.isError()) {
+                             debugLog(kLogName, "No notification service on the session bus",
+                                      reply.error().message().toStdString(), 1);
+                         } else {
+                             bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+                         }
+                         sendWaiting();
+                     });
+}
+
+void DesktopNotifier::Impl::sendWaiting() {
+    if (waiting) {
+        Waiting next = std::move(*waiting);
+        waiting.reset();
+        send(std::move(next));
+    }
+}
 
 void DesktopNotifier::Impl::send(Waiting notification) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call << QStringLiteral("Quillon") << static_cast<uint>(shownId) << QStringLiteral("mail-unread")
-         << fromUtf8(notification.summary) << fromUtf8(notification.body)
+         << fromUtf8(notification.summary)
+         << (bodyMarkup ? markupEscaped(fromUtf8(notification.body)) : fromUtf8(notification.body))
          << QStringList{kDefaultAction, QStringLiteral("Show")} << QVariantMap{} << -1;
     sending = true;
     auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(call), &receiver);
@@ -95,11 +147,7 @@ void DesktopNotifier::Impl::answered(QDBusPendingCallWatcher* watcher,
         onDefault = std::move(shownOnDefault);
         debugLog(kLogName, "Notification shown", static_cast<std::int32_t>(shownId), 2);
     }
-    if (waiting) {
-        Waiting next = std::move(*waiting);
-        waiting.reset();
-        send(std::move(next));
-    }
+    sendWaiting();
 }
 
 DesktopNotifier::DesktopNotifier() : m_impl(std::make_unique<Impl>()) {
@@ -133,6 +181,7 @@ DesktopNotifier::DesktopNotifier() : m_impl(std::make_unique<Impl>()) {
         tk::startTimer(tk::TimerDuration(0), d.onDefault);
     };
     d.bus = bus;
+    d.askCapabilities();
 }
 
 DesktopNotifier::~DesktopNotifier() {

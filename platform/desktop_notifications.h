@@ -19,14 +19,15 @@ public:
     DesktopNotifier(const DesktopNotifier&) = delete;
     DesktopNotifier& operator=(const DesktopNotifier&) = delete;
 
-    // Shows `summary` and `body` (UTF-8). `onDefault` runs at the input level when the user
-    // picks the notification's default action (clicks it). One sent before whose answer has
-    // not come yet is replaced by this one as soon as it has (until then this one waits, and
-    // a later one takes its place).
+    // Shows `summary` and `body` (UTF-8 plain text; escaped for a service that reads markup).
+    // `onDefault` runs at the input level when the user picks the notification's default action
+    // (clicks it). One sent before whose answer has not come yet is replaced by this one as soon as
+    // it has (until then this one waits, and a later one takes its place).
     void notify(const std::string& summary, const std::string& body,
                 std::function<void()> onDefault);
 
-    // A notification sent whose answer has not come, or one waiting to be sent.
+    // A call to the service whose answer has not come (the first asks what it can show), or a
+    // notification waiting to be sent.
     bool busy() const;
     // The service's id of the notification shown; 0 before any.
     std::uint32_t shownId() const;

@@ -63,12 +63,38 @@ TEST_F(DesktopNotifications, OneNotificationIsShownAndThenReplaced) {
     EXPECT_EQ(notifier.shownId(), shown[0].id);
 }
 
+TEST_F(DesktopNotifications, BodyIsEscapedOnlyForAServiceThatReadsMarkup) {
+    const struct {
+        const char* what;
+        bool markup;
+        const char* body;
+    } cases[] = {
+        {"plain text", false, "Tea & <b>cake</b> > pie"},
+        {"markup", true, "Tea &amp; &lt;b&gt;cake&lt;/b&gt; &gt; pie"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateSessionBus bus;
+        NotificationRecorder recorder(c.markup);
+        ASSERT_TRUE(bus.started()) << bus.error();
+        ASSERT_TRUE(recorder.started()) << recorder.error();
+        platform::DesktopNotifier notifier;
+        notifier.notify("@bob & <co> mentioned you", "Tea & <b>cake</b> > pie", [] {});
+        ASSERT_TRUE(answered(notifier));
+        const std::vector<RecordedNotification> shown = recorder.notifications();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].summary, "@bob & <co> mentioned you") << "a summary is plain text";
+        EXPECT_EQ(shown[0].body, c.body);
+    }
+}
+
 TEST_F(DesktopNotifications, WhileOneIsOnItsWayOnlyTheLastWaiting) {
     PrivateSessionBus bus;
     NotificationRecorder recorder;
     ASSERT_TRUE(bus.started()) << bus.error();
     ASSERT_TRUE(recorder.started()) << recorder.error();
     platform::DesktopNotifier notifier;
+    ASSERT_TRUE(answered(notifier)) << "the service has told what it can show";
     for (const char* summary : {"first", "second", "third"}) {
         notifier.notify(summary, "", [] {});
     }

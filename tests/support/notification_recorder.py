@@ -2,7 +2,8 @@
 """A desktop notification service for tests, on the session bus that DBUS_SESSION_BUS_ADDRESS
 names: it owns org.freedesktop.Notifications, writes every Notify call as one JSON line to
 the file given, and emits ActionInvoked for each line "invoke <id> <action>" on its standard
-input. Prints "ready" once it owns the name; ends when its standard input closes."""
+input. With a second argument "body-markup" it says that it reads bodies as markup. Prints
+"ready" once it owns the name; ends when its standard input closes."""
 
 import json
 import os
@@ -18,9 +19,10 @@ PATH = '/org/freedesktop/Notifications'
 
 
 class Notifications(dbus.service.Object):
-    def __init__(self, bus, record):
+    def __init__(self, bus, record, capabilities):
         super().__init__(bus, PATH)
         self.record = record
+        self.capabilities = capabilities
         self.last_id = 0
 
     @dbus.service.method(NAME, in_signature='susssasa{sv}i', out_signature='u')
@@ -40,7 +42,7 @@ class Notifications(dbus.service.Object):
 
     @dbus.service.method(NAME, in_signature='', out_signature='as')
     def GetCapabilities(self):
-        return ['actions', 'body']
+        return self.capabilities
 
     @dbus.service.method(NAME, in_signature='', out_signature='ssss')
     def GetServerInformation(self):
@@ -59,7 +61,8 @@ def main():
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     name = dbus.service.BusName(NAME, bus, do_not_queue=True)
-    service = Notifications(bus, sys.argv[1])
+    capabilities = ['actions', 'body'] + sys.argv[2:3]
+    service = Notifications(bus, sys.argv[1], capabilities)
     loop = GLib.MainLoop()
 
     pending = b''

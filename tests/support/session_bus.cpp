@@ -150,8 +150,13 @@ PrivateSessionBus::~PrivateSessionBus() {
     stop(m_pid);
 }
 
-NotificationRecorder::NotificationRecorder() : m_record(m_folder.file("notifications.jsonl")) {
-    Child recorder = spawn({"/usr/bin/python3", NOTIFICATION_RECORDER, m_record}, true);
+NotificationRecorder::NotificationRecorder(bool bodyMarkup)
+    : m_record(m_folder.file("notifications.jsonl")) {
+    std::vector<std::string> arguments{"/usr/bin/python3", NOTIFICATION_RECORDER, m_record};
+    if (bodyMarkup) {
+        arguments.push_back("body-markup");
+    }
+    Child recorder = spawn(arguments, true);
     m_pid = recorder.pid;
     m_stdin = recorder.input;
     if (recorder.output < 0) {

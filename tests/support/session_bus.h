@@ -48,7 +48,8 @@ struct RecordedNotification {
 // bus that DBUS_SESSION_BUS_ADDRESS names: owns the notification service's name once started.
 class NotificationRecorder {
 public:
-    NotificationRecorder();
+    // With `bodyMarkup` the service says it reads bodies as markup.
+    explicit NotificationRecorder(bool bodyMarkup = false);
     ~NotificationRecorder();
     NotificationRecorder(const NotificationRecorder&) = delete;
     NotificationRecorder& operator=(const NotificationRecorder&) = delete;
