@@ -102,6 +102,10 @@ void ProgramTest::script(std::function<void()> step) {
     tk::Toolkit::scheduleInput(std::move(step));
 }
 
+void ProgramTest::scriptAtOnce(std::function<void()> step) {
+    tk::Toolkit::scheduleImpatientInput(std::move(step));
+}
+
 int ProgramTest::run(const std::vector<std::string>& arguments) {
     std::vector<const char*> argv{programName.c_str()};
     for (const std::string& argument : arguments) {

@@ -40,8 +40,11 @@ protected:
     // "name token secret\n" with the service's token pair of the screen name.
     std::string accountLine(const std::string& screenName);
 
-    // The user's next action while the program runs; actions run one per input pass.
+    // The user's next action while the program runs; actions run one per input pass, each
+    // once no page, picture or write is on its way (as a user waits for what they asked for).
     void script(std::function<void()> step);
+    // The same for an action that does not wait (Esc while a page is on its way).
+    void scriptAtOnce(std::function<void()> step);
     // Runs the program with these arguments after the program name; a last scripted action
     // quits (recording a failure) if the script leaves it running. Returns its exit code.
     int run(const std::vector<std::string>& arguments = {});
