@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "connection/account_store.h"
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
 #include "data/user_container.h"

@@ -11,6 +11,8 @@
 #include "text/text_util.h"
 #include "toolkit/group.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
+#include "ui/tweet_view.h"
 #include "ui/user_view.h"
 
 namespace {

@@ -26,8 +26,9 @@
 #include "toolkit/string_field.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
+#include "toolkit/window_registry.h"
 #include "ui/shell.h"
-#include "ui/timeline_view.h"
+#include "ui/timeline_selection.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "tests/ui/timeline_fixture.h"
 #include "text/link_table.h"
 #include "ui/handlers.h"
+#include "ui/timeline_selection.h"
 
 namespace fs = std::filesystem;
 
