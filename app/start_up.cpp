@@ -33,6 +33,7 @@
 #include "ui/composer.h"
 #include "ui/composer_class.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "api/deployment_settings.h"
-#include "connection/connection_state.h"
+#include "connection/account_store.h"
 #include "data/json_data.h"
 #include "data/user_container.h"
 #include "diag/debug_log.h"

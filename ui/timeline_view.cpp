@@ -19,6 +19,8 @@
 #include "toolkit/group.h"
 #include "toolkit/timers.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
+#include "ui/tweet_view.h"
 #include "ui/user_view.h"
 #include "ui/view_state.h"
 

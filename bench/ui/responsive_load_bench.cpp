@@ -41,6 +41,7 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +29,9 @@
 #include "toolkit/string_field.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
+#include "toolkit/window_registry.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace {

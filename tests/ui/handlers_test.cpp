@@ -10,6 +10,7 @@
 #include "tests/ui/timeline_fixture.h"
 #include "text/link_table.h"
 #include "ui/handlers.h"
+#include "ui/timeline_selection.h"
 
 namespace fs = std::filesystem;
 
@@ -125,7 +126,10 @@ TEST_F(HandlersTest, AProgramThatCannotBeStartedSaysSo) {
     platform::setLinkProgram(workDir + "/no-such-browser");
     addDisplayLink("example.com/x", "https://example.com/x");
     lamp->setState(tk::Lamp::State::Ok);
-    TextDoubleClick("see \x01" "example.com/x\x01 now", 6);
+    TextDoubleClick(
+        "see \x01"
+        "example.com/x\x01 now",
+        6);
     EXPECT_EQ(log.lastShown(), "Cannot start the web browser");
     EXPECT_EQ(lampState(), tk::Lamp::State::Error);
 }

@@ -14,6 +14,8 @@
 #include "tests/ui/timeline_fixture.h"
 #include "toolkit/timers.h"
 #include "ui/handlers.h"
+#include "ui/timeline_selection.h"
+#include "ui/timeline_view.h"
 
 namespace fs = std::filesystem;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/page_direction.h"
 #include "tests/connection/connection_fixture.h"
 #include "toolkit/application.h"
 #include "toolkit/button_bar.h"
@@ -15,7 +16,6 @@
 #include "toolkit/text.h"
 #include "toolkit/window.h"
 #include "ui/shell.h"
-#include "ui/timeline_view.h"
 
 class QWidget;
 
