@@ -154,20 +154,16 @@ TEST_F(ResponsiveTest, AnotherButtonLeavesAStalledLoad) {
 }
 
 TEST_F(ResponsiveTest, PicturesFillInAfterTheText) {
-    // Every picture is held back by the service for a while; the page is not.
-    SimFault slowPictures;
-    slowPictures.kind = "stall_before";
-    slowPictures.path = "/profile_images/*";
-    slowPictures.seconds = 1;
-    slowPictures.count = 1000;
-    ASSERT_TRUE(sim().injectFault(slowPictures));
-    ASSERT_TRUE(loadInBackground(kTimelineHome));
-    const std::vector<tk::Group*> views = tweetViews();
-    ASSERT_FALSE(views.empty());
-    EXPECT_FALSE(parts(*views.front()).authorPicture->showsImage())
+    setTimelineKind(kTimelineHome);
+    loadTimeLine(kFirstPage);
+    // The pass that puts the first views in place asks for their pictures: none can be
+    // there yet, whatever the machine's speed, since the cache is empty.
+    ASSERT_TRUE(runUntil([&] { return !tweetViews().empty(); }));
+    EXPECT_FALSE(parts(*tweetViews().front()).authorPicture->showsImage())
         << "the text comes before the pictures";
-    ASSERT_TRUE(runUntil([&] { return everyPictureShown(views); }));
-    for (tk::Group* view : views) {
+    ASSERT_TRUE(
+        runUntil([&] { return !timelineLoadInFlight() && everyPictureShown(tweetViews()); }));
+    for (tk::Group* view : tweetViews()) {
         EXPECT_EQ(parts(*view).authorPicture->file().rfind(cacheDir, 0), 0u);
     }
 }
