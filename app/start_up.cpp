@@ -32,6 +32,7 @@
 #include "toolkit/window.h"
 #include "ui/composer.h"
 #include "ui/composer_class.h"
+#include "ui/composer_draft.h"
 #include "ui/shell.h"
 #include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
@@ -94,6 +95,8 @@ public:
     }
 
     ~RunningProgram() {
+        // The composer's text is kept before anything of the window goes.
+        saveDraftNow();
         tk::Toolkit::setScriptedInputGate(nullptr);
         stopBackgroundRequests();
         setLogSink(showStatusMessage);
@@ -106,6 +109,7 @@ public:
         }
         resetShell();
         setDialogsMainWindow(nullptr);
+        resetDraftState();
     }
 
     RunningProgram(const RunningProgram&) = delete;
@@ -180,6 +184,7 @@ void connectStartAccount(const IconSettings& settings) {
     }
     connectAccount(account.c_str());
     updateWindowTitle();
+    showAccountDraft();
 }
 
 }  // namespace
@@ -195,6 +200,7 @@ void failNextApplicationCreation() {
 int runQuillon(int argc, const char* const* argv) {
     // Started from the desktop there are no arguments to examine.
     evaluateDebugArgument(argc, argv);
+    resetDraftState();
     adoptLocaleCharset();
     logMain("Application starts", 0);
     logMain("Opening libs", 0);

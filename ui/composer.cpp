@@ -11,6 +11,7 @@
 #include "toolkit/colour.h"
 #include "toolkit/editor.h"
 #include "toolkit/text.h"
+#include "ui/composer_draft.h"
 #include "ui/shell.h"
 
 namespace {
@@ -75,6 +76,7 @@ void textChangedHook(tk::Editor& composer) {
     showProgress(composerGaugeValue(length));
     setLamp(length > kTweetLengthLimit ? LampState::Error : LampState::Ok);
     showCharactersLeft(length);
+    scheduleDraftSave();
     composer.clearChanged();
 }
 

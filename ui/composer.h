@@ -17,8 +17,8 @@ class Editor;
 // belongs to the composer).
 void wireComposer(tk::Editor& composer);
 
-// Gauge, lamp and the number left for the composer's text, then the changed flag cleared
-// without notifying.
+// Gauge, lamp and the number left for the composer's text, a draft save scheduled, then the
+// changed flag cleared without notifying.
 void textChangedHook(tk::Editor& composer);
 
 // The length of the composer's `text` (in the system character set) as the service counts it.
