@@ -1,20 +1,27 @@
 #include "ui/composer_draft.h"
 
+#include <chrono>
 #include <string>
 
 #include "connection/account_functions.h"
 #include "data/draft_file.h"
 #include "text/charset.h"
 #include "toolkit/editor.h"
+#include "toolkit/timers.h"
 #include "ui/composer.h"
 #include "ui/shell.h"
 
 namespace {
 
-// What the composer's text belongs to, and whether it changed since it was last saved.
+// A change is on the disk this long after it was typed, at the latest.
+constexpr tk::TimerDuration kSaveDelay = std::chrono::seconds(1);
+
+// What the composer's text belongs to, whether it changed since it was last saved, and the
+// timer that saves it.
 struct DraftState {
     std::string account;  // "" while no account is selected
     bool unsaved = false;
+    tk::TimerId saveTimer = 0;
 };
 
 DraftState g_draft;
@@ -28,7 +35,7 @@ std::string selectedAccount() {
 }  // namespace
 
 void showAccountDraft() {
-    tk::Editor* composer = shell().composer;
+    tk::Editor* composer = shell().parts.composer;
     const std::string account = selectedAccount();
     if (composer == nullptr || account == g_draft.account) {
         return;
@@ -49,10 +56,15 @@ void showAccountDraft() {
 
 void scheduleDraftSave() {
     g_draft.unsaved = true;
+    // The first unsaved change starts the timer; later ones ride along, so none waits longer.
+    if (!tk::timerPending(g_draft.saveTimer)) {
+        g_draft.saveTimer = tk::startTimer(kSaveDelay, saveDraftNow);
+    }
 }
 
 void saveDraftNow() {
-    tk::Editor* composer = shell().composer;
+    tk::stopTimer(g_draft.saveTimer);
+    tk::Editor* composer = shell().parts.composer;
     if (!g_draft.unsaved || composer == nullptr || g_draft.account.empty()) {
         return;
     }
@@ -64,5 +76,6 @@ void saveDraftNow() {
 }
 
 void resetDraftState() {
+    tk::stopTimer(g_draft.saveTimer);
     g_draft = {};
 }

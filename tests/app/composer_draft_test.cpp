@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 #include "toolkit/editor.h"
 #include "toolkit/list.h"
 #include "toolkit/text.h"
+#include "toolkit/timers.h"
 #include "toolkit/window.h"
 
 namespace {
@@ -54,6 +56,57 @@ TEST_F(ComposerDraft, WhatWasTypedComesBackAtTheNextStart) {
     EXPECT_EQ(runSignedIn(), 0);
     EXPECT_EQ(shown, typed);
     EXPECT_EQ(left, "253") << "27 counted: 24 letters, blanks and the break, the emoji 2";
+}
+
+// Typing is on the disk a second after it changed, while the program runs: a program killed
+// then brings it back at the next start.
+TEST_F(ComposerDraft, AKilledProgramLosesAtMostTheLastSecondOfTyping) {
+    using namespace std::chrono_literals;
+    tk::useManualTimerClock(true);
+    std::string atStart;
+    std::string before;
+    std::string after;
+    std::string later;
+    std::string leftAtKill;
+    script([&] {
+        atStart = draftFile();
+        composer().type("First thoughts");
+        tk::advanceTimerClock(999ms);
+    });
+    script([&] {
+        before = draftFile();
+        // More typing within the second: the save that is due takes it along.
+        composer().type(", more");
+        tk::advanceTimerClock(1ms);
+    });
+    script([&] {
+        after = draftFile();
+        composer().type(" and the last words");
+        tk::advanceTimerClock(1s);
+    });
+    script([&] {
+        later = draftFile();
+        composer().type(" lost in the crash");
+        // What the disk holds at this moment is all a killed program leaves.
+        leftAtKill = draftFile();
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(runSignedIn(), 0);
+    tk::useManualTimerClock(false);
+    EXPECT_EQ(atStart, "");
+    EXPECT_EQ(before, "") << "nothing before the second is up";
+    EXPECT_EQ(after, "ann First thoughts, more\n");
+    EXPECT_EQ(later, "ann First thoughts, more and the last words\n");
+    EXPECT_EQ(draftFileMode(), 0600u);
+
+    std::ofstream("drafts.dat", std::ios::binary | std::ios::trunc) << leftAtKill;
+    std::string shown;
+    script([&] {
+        shown = composer().contents();
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(runSignedIn(), 0);
+    EXPECT_EQ(shown, "First thoughts, more and the last words");
 }
 
 // The file is UTF-8 whatever the character set of the session that wrote it.
