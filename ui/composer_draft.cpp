@@ -4,7 +4,7 @@
 #include <string>
 
 #include "connection/account_functions.h"
-#include "data/draft_file.h"
+#include "files/draft_file.h"
 #include "text/charset.h"
 #include "toolkit/editor.h"
 #include "toolkit/timers.h"

@@ -1,12 +1,12 @@
-#include "data/draft_file.h"
+#include "files/draft_file.h"
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <map>
 
-#include "data/durable_file.h"
 #include "diag/debug_log.h"
+#include "files/durable_file.h"
 
 namespace {
 

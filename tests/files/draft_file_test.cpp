@@ -1,4 +1,4 @@
-#include "data/draft_file.h"
+#include "files/draft_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
