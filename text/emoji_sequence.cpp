@@ -26,6 +26,7 @@ constexpr Range kPictographs[] = {
     {0x1FC00, 0x1FFFD},
 };
 
+constexpr char32_t kFirstPictograph = kPictographs[0].first;
 constexpr char32_t kJoiner = 0x200D;
 constexpr char32_t kKeycap = 0x20E3;
 constexpr char32_t kEmojiPresentation = 0xFE0F;
@@ -78,6 +79,10 @@ std::size_t emojiSequenceLength(std::u32string_view text, std::size_t at) {
         return 0;
     }
     const char32_t first = text[at];
+    // Most text is plain letters: below the first pictograph only keycaps begin a sequence.
+    if (first < kFirstPictograph && !isKeycapBase(first)) {
+        return 0;
+    }
     if (isRegionalIndicator(first)) {
         return at + 1 < text.size() && isRegionalIndicator(text[at + 1]) ? 2 : 0;
     }
