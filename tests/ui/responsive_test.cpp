@@ -154,13 +154,19 @@ TEST_F(ResponsiveTest, AnotherButtonLeavesAStalledLoad) {
 }
 
 TEST_F(ResponsiveTest, PicturesFillInAfterTheText) {
+    // The pictures take a while, so that the text is seen without them on any machine.
+    SimFault slowPictures;
+    slowPictures.kind = "stall_before";
+    slowPictures.path = "/profile_images/*";
+    slowPictures.seconds = 1.5;
+    slowPictures.count = 1000;
+    ASSERT_TRUE(sim().injectFault(slowPictures));
     setTimelineKind(kTimelineHome);
     loadTimeLine(kFirstPage);
-    // The pass that puts the first views in place asks for their pictures: none can be
-    // there yet, whatever the machine's speed, since the cache is empty.
     ASSERT_TRUE(runUntil([&] { return !tweetViews().empty(); }));
     EXPECT_FALSE(parts(*tweetViews().front()).authorPicture->showsImage())
         << "the text comes before the pictures";
+    sim().clearFaults();
     ASSERT_TRUE(
         runUntil([&] { return !timelineLoadInFlight() && everyPictureShown(tweetViews()); }));
     for (tk::Group* view : tweetViews()) {
