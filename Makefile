@@ -14,12 +14,13 @@ all: test
 deps:
 	./scripts/install-deps
 
-# Formatting first (scripts/check-format), then a debug build under AddressSanitizer and
-# UndefinedBehaviorSanitizer with every test through ctest. Then the lifetime tests once more
-# under valgrind, which sees inside Qt: valgrind cannot run sanitized programs, so they get a
+# Formatting and the layer list first (scripts/check-format, scripts/check-layers), then a
+# debug build under AddressSanitizer and UndefinedBehaviorSanitizer with every test through
+# ctest. Then the lifetime tests once more under valgrind, which sees inside Qt: valgrind cannot run sanitized programs, so they get a
 # build of their own, without sanitizers.
 test: deps
 	./scripts/check-format
+	./scripts/check-layers
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cmake -S . -B $(VALGRIND_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_VALGRIND=ON -DQUILLON_BENCH=OFF

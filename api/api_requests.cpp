@@ -7,9 +7,9 @@
 #include "api/api_client.h"
 #include "api/service_urls.h"
 #include "diag/debug_log.h"
+#include "files/image_file.h"
+#include "files/image_record.h"
 #include "oauth/encoding.h"
-#include "ui/image_file.h"
-#include "ui/image_record.h"
 
 namespace {
 

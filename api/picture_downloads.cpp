@@ -12,8 +12,8 @@
 
 #include "api/deployment_settings.h"
 #include "diag/debug_log.h"
-#include "ui/image_file.h"
-#include "ui/image_record.h"
+#include "files/image_file.h"
+#include "files/image_record.h"
 
 namespace {
 

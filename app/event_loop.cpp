@@ -8,6 +8,7 @@
 #include "toolkit/application.h"
 #include "toolkit/requester.h"
 #include "toolkit/window.h"
+#include "ui/composer_draft.h"
 
 namespace {
 
@@ -38,12 +39,16 @@ bool handleReturnCode(tk::Application& application, tk::Window& mainWindow, int 
             runLinkProgramSettings(mainWindow);
             break;
         case return_code::kAddUser:
+            saveDraftNow();
             connectAccount("");
             updateWindowTitle();
+            showAccountDraft();
             break;
         case return_code::kSwitchUser:
+            saveDraftNow();
             selectUser(nullptr);
             updateWindowTitle();
+            showAccountDraft();
             break;
         default:
             break;

@@ -67,6 +67,11 @@ void addComposerRow(tk::Group& root, const tk::EditorClass& editorClass, MainWin
     composer.setCycleChain(true);
     composer.setWeight(1);
     parts.composer = &composer;
+    // Filled in by the composer's hook as the user types.
+    tk::Text& left = row.addNew<tk::Text>();
+    left.setPlain(true);
+    left.setHelp("Characters left");
+    parts.charactersLeft = &left;
 }
 
 void addToolbar(tk::Group& root, MainWindowParts& parts) {

@@ -32,8 +32,10 @@
 #include "toolkit/window.h"
 #include "ui/composer.h"
 #include "ui/composer_class.h"
+#include "ui/composer_draft.h"
 #include "ui/live_timeline.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace {
@@ -102,6 +104,8 @@ public:
     }
 
     ~RunningProgram() {
+        // The composer's text is kept before anything of the window goes.
+        saveDraftNow();
         tk::Toolkit::setScriptedInputGate(nullptr);
         stopLiveTimeline();
         stopBackgroundRequests();
@@ -115,6 +119,7 @@ public:
         }
         resetShell();
         setDialogsMainWindow(nullptr);
+        resetDraftState();
     }
 
     RunningProgram(const RunningProgram&) = delete;
@@ -198,6 +203,7 @@ void connectStartAccount(const IconSettings& settings) {
     live.countsChanged = [] { updateWindowTitle(); };
     startLiveTimeline(std::move(live));
     updateWindowTitle();
+    showAccountDraft();
     if (!connected) {
         return;
     }
@@ -227,6 +233,7 @@ void failNextApplicationCreation() {
 int runQuillon(int argc, const char* const* argv) {
     // Started from the desktop there are no arguments to examine.
     evaluateDebugArgument(argc, argv);
+    resetDraftState();
     adoptLocaleCharset();
     logMain("Application starts", 0);
     logMain("Opening libs", 0);

@@ -7,6 +7,7 @@
 #include "toolkit/button_bar.h"
 #include "toolkit/editor.h"
 #include "ui/composer.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "connection/account_store.h"
 #include "connection/background_requests.h"
 #include "connection/connection_state.h"
 #include "connection/twitter.h"

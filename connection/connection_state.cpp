@@ -2,14 +2,13 @@
 
 #include <memory>
 
+#include "connection/account_store.h"
 #include "connection/twitter.h"
 #include "data/json_data.h"
-#include "data/user_container.h"
 
 namespace {
 
 std::unique_ptr<Twitter> g_currentTwitter;
-UserContainer g_userContainer;
 
 }  // namespace
 
@@ -22,10 +21,6 @@ Twitter& currentOrNewTwitter() {
         g_currentTwitter = std::make_unique<Twitter>();
     }
     return *g_currentTwitter;
-}
-
-UserContainer& userContainer() {
-    return g_userContainer;
 }
 
 namespace {
@@ -47,5 +42,5 @@ const JSONData& currentUserDocument() {
 
 void resetConnectionState() {
     g_currentTwitter.reset();
-    g_userContainer = UserContainer();
+    resetAccountStore();
 }

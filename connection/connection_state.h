@@ -2,20 +2,15 @@
 
 class JSONData;
 class Twitter;
-class UserContainer;
 
 // The process-wide state of the connection layer: the one connection object, created by
-// the first account selection and kept until the program ends, and the one account store.
-
-// The account file, in the working directory.
-inline constexpr const char* kAccountFileName = "keys.dat";
+// the first account selection and kept until the program ends. The account store has a file
+// of its own (connection/account_store.h).
 
 // The current connection, or nullptr before the first account selection.
 Twitter* currentTwitter();
 // The current connection, created on first use.
 Twitter& currentOrNewTwitter();
-
-UserContainer& userContainer();
 
 // The page document and the user document of the current connection; an empty document
 // before the first account selection.

@@ -1,5 +1,7 @@
 #include "connection/kept_documents.h"
 
+#include <utility>
+
 #include "connection/background_requests.h"
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
@@ -22,4 +24,22 @@ bool adoptKeptDocuments(const std::string& pageText, const std::string& userText
         return false;
     }
     return twitter->adoptDocuments(pageText, userText);
+}
+
+std::string keptPageFileName(const std::string& account) {
+    return keptPageName(account);
+}
+
+bool writeKeptPage(const std::string& fileName, const KeptPage& page) {
+    return saveKeptPage(fileName, page);
+}
+
+bool takeKeptPage(const std::string& fileName, const std::string& account, KeptPage& page) {
+    KeptPage read;
+    if (!loadKeptPage(fileName, account, read) ||
+        !adoptKeptDocuments(read.pageText, read.userText)) {
+        return false;
+    }
+    page = std::move(read);
+    return true;
 }

@@ -7,11 +7,10 @@
 #include <utility>
 
 #include "api/picture_downloads.h"
-#include "connection/connection_state.h"
 #include "connection/input_level.h"
-#include "connection/twitter.h"
-#include "ui/image_file.h"
-#include "ui/image_record.h"
+#include "connection/picture_functions.h"
+#include "files/image_file.h"
+#include "files/image_record.h"
 
 namespace {
 
@@ -66,8 +65,7 @@ void requestPicture(const ImageRecord& record, std::function<void(bool stored)> 
         return;
     }
     if (!inputLevelPosterSet()) {
-        Twitter* twitter = currentTwitter();
-        const bool stored = twitter != nullptr && twitter->getImage(record);
+        const bool stored = downloadPicture(record);
         if (arrived) {
             arrived(stored);
         }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/api_client.h"
+#include "api/http_status.h"
 #include "connection/answer_reports.h"
 #include "connection/connection_state.h"
 #include "connection/input_level.h"
@@ -37,6 +38,7 @@ TimelineNews ask(ApiClient& client, bool home, const std::string& sinceId, Refre
     news.sinceId = sinceId;
     const bool got = home ? client.requestHomeSince(sinceId) : client.requestMentionsSince(sinceId);
     news.status = client.lastResponseStatus();
+    news.windowSpent = news.status == kTooManyRequests;
     const ApiClient::TransferSizes sizes = client.lastTransferSizes();
     cost.bytesSent += sizes.sent;
     cost.bytesReceived += sizes.received;

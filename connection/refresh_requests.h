@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+// NewTweet, and tweetIdNumber for the ids that the connection's events carry.
 #include "data/new_tweets.h"
 
 // Asking Home and the mentions what is new, in the background: on a thread of its own, with a
@@ -27,10 +28,11 @@ struct RefreshAsk {
 // The answer for one timeline.
 struct TimelineNews {
     bool asked = false;
-    std::string sinceId;    // what it asked since; "": the newest tweet alone
-    bool answered = false;  // status 200 with a list of tweets
-    unsigned status = 0;    // the HTTP status; 0 when no answer came
-    bool full = false;      // the answer held as many entries as one answer can: more may wait
+    std::string sinceId;       // what it asked since; "": the newest tweet alone
+    bool answered = false;     // status 200 with a list of tweets
+    unsigned status = 0;       // the HTTP status; 0 when no answer came
+    bool windowSpent = false;  // refused because its rate-limit window is spent (429)
+    bool full = false;         // the answer held as many entries as one answer can: more may wait
     std::vector<NewTweet> tweets;
 };
 

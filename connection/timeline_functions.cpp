@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "api/http_status.h"
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
 #include "text/text_util.h"
@@ -35,4 +36,8 @@ bool getUserTimeLine(const char* screenName, std::uint32_t count, std::int32_t d
 unsigned lastPageRequestStatus() {
     const Twitter* twitter = currentTwitter();
     return twitter != nullptr ? twitter->lastResponseStatus() : 0;
+}
+
+bool lastPageRefusedForRateLimit() {
+    return lastPageRequestStatus() == kTooManyRequests;
 }

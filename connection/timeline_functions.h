@@ -16,3 +16,5 @@ bool getUserTimeLine(const char* screenName, std::uint32_t count, std::int32_t d
 // The HTTP status of the current connection's last page request; 0 when no answer came (or
 // before any account is selected). On the connection's thread, or while no load runs.
 unsigned lastPageRequestStatus();
+// Whether that request was refused because its rate-limit window is spent (status 429).
+bool lastPageRefusedForRateLimit();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "api/deployment_settings.h"
+#include "connection/account_store.h"
 #include "connection/answer_reports.h"
 #include "connection/connection_state.h"
 #include "data/json_data.h"

@@ -7,8 +7,8 @@
 
 #include "data/json_walk.h"
 #include "diag/debug_log.h"
+#include "files/image_record.h"
 #include "text/text_util.h"
-#include "ui/image_record.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "data/durable_file.h"
 #include "data/new_tweets.h"
 #include "diag/debug_log.h"
+#include "files/durable_file.h"
 
 namespace {
 

@@ -27,6 +27,6 @@ std::string keptPageName(std::string_view account);
 std::string keptPageText(const KeptPage& page);
 bool readKeptPageText(std::string_view text, const std::string& account, KeptPage& page);
 
-// Replaces the file durably (see data/durable_file.h); reads it back for `account`.
+// Replaces the file durably (see files/durable_file.h); reads it back for `account`.
 bool saveKeptPage(const std::string& fileName, const KeptPage& page);
 bool loadKeptPage(const std::string& fileName, const std::string& account, KeptPage& page);

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "data/durable_file.h"
 #include "diag/debug_log.h"
+#include "files/durable_file.h"
 
 namespace {
 

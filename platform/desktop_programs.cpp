@@ -6,6 +6,7 @@
 
 #include "toolkit/button.h"
 #include "toolkit/group.h"
+#include "toolkit/modal_loop.h"
 #include "toolkit/string_field.h"
 #include "toolkit/text.h"
 #include "toolkit/toolkit.h"

@@ -30,7 +30,10 @@ std::string systemCharset() {
     return name != nullptr ? name : "ISO-8859-1";
 }
 
-HeapText convertString(const char* text, bool fromUtf8) {
+namespace {
+
+// With `decodeEntities`, a text from UTF-8 has its HTML character references decoded first.
+HeapText convertText(const char* text, bool fromUtf8, bool decodeEntities) {
     if (text == nullptr || *text == '\0') {
         return nullptr;
     }
@@ -54,7 +57,8 @@ HeapText convertString(const char* text, bool fromUtf8) {
     }
 
     std::memcpy(input.get(), text, length + 1);
-    const std::size_t inputLength = fromUtf8 ? decodeHtmlEntities(input.get()) : length;
+    const std::size_t inputLength =
+        fromUtf8 && decodeEntities ? decodeHtmlEntities(input.get()) : length;
     const ConversionResult result = converter.convert(input.get(), inputLength, output.get(), room);
     if (result.replaced > 0 || !result.complete) {
         debugLog(kLogName, "Convert failed", -1, 1);
@@ -64,11 +68,24 @@ HeapText convertString(const char* text, bool fromUtf8) {
     return output;
 }
 
-void convertString(std::string& out, const std::string& in, bool fromUtf8) {
-    const HeapText converted = convertString(in.c_str(), fromUtf8);
+void assignConverted(std::string& out, const std::string& in, const HeapText& converted) {
     if (converted) {
         out = converted.get();
     } else {
         out = in;
     }
+}
+
+}  // namespace
+
+HeapText convertString(const char* text, bool fromUtf8) {
+    return convertText(text, fromUtf8, true);
+}
+
+void convertString(std::string& out, const std::string& in, bool fromUtf8) {
+    assignConverted(out, in, convertText(in.c_str(), fromUtf8, true));
+}
+
+void convertTypedText(std::string& out, const std::string& in, bool fromUtf8) {
+    assignConverted(out, in, convertText(in.c_str(), fromUtf8, false));
 }

@@ -18,3 +18,7 @@ HeapText convertString(const char* text, bool fromUtf8);
 // The same for string objects: `out` receives the converted text, or `in` unchanged when the
 // conversion returns nothing.
 void convertString(std::string& out, const std::string& in, bool fromUtf8);
+
+// The same for a text the user typed, kept in UTF-8 and brought back: nothing in it is read
+// as a character reference ("&amp;" stays as typed).
+void convertTypedText(std::string& out, const std::string& in, bool fromUtf8);

@@ -42,3 +42,29 @@ std::size_t wellFormedUtf8Length(const char* text, std::size_t available) {
     }
     return length;
 }
+
+void decodeUtf8(std::string_view text, std::u32string& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        const std::size_t length = wellFormedUtf8Length(text.data() + i, size - i);
+        if (length == 0) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t codePoint = lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            codePoint = (codePoint << 6) | (p[i + k] & 0x3F);
+        }
+        out.push_back(codePoint);
+        i += length;
+    }
+}

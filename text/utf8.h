@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 // Writes `codePoint` (at most U+10FFFF) as one to four UTF-8 bytes to `out` and returns how
 // many. Surrogate code points are encoded like any other number.
@@ -30,3 +32,7 @@ constexpr std::size_t encodeUtf8(char32_t codePoint, char* out) {
 // Length of the well-formed UTF-8 sequence at the start of the `available` bytes at `text`
 // (no overlong form, no surrogate, nothing beyond U+10FFFF), or 0 when it is malformed.
 std::size_t wellFormedUtf8Length(const char* text, std::size_t available);
+
+// The code points of `text`, appended to `out`; each byte that begins no well-formed sequence
+// becomes one U+FFFD.
+void decodeUtf8(std::string_view text, std::u32string& out);

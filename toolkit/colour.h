@@ -12,4 +12,7 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// The colour of errors: the lamp's error state, a count over its limit.
+inline constexpr Rgb kErrorColour{220, 30, 30};
+
 }  // namespace tk

@@ -6,14 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/layout_kinds.h"
 #include "toolkit/widget.h"
 
 namespace tk {
-
-enum class Orientation { Vertical, Horizontal };
-
-// The look of a frame around a group or a text.
-enum class Frame { None, Group, Text, String };
 
 // A group lays out its members one below the other (vertical), side by side (horizontal), or
 // in a grid filled row by row. It owns its members: disposing of the group disposes of them.

@@ -121,9 +121,16 @@ bool sendText(QWidget* widget, const QString& text) {
     if (!takesInput(widget)) {
         return false;
     }
-    for (const QChar character : text) {
+    // One key a character: a character beyond the BMP comes as one event with both halves
+    // of its surrogate pair, as the window system sends it.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
         if (character == QLatin1Char('\n')) {
             sendKey(widget, Qt::Key_Return, QStringLiteral("\r"));
+        } else if (character.isHighSurrogate() && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
+            sendKey(widget, Qt::Key_unknown, text.mid(i, 2));
+            ++i;
         } else {
             sendKey(widget, Qt::Key_unknown, QString(character));
         }

@@ -24,7 +24,11 @@ struct InputState {
     int inputDepth = 0;
     bool settling = false;
     std::deque<std::function<void()>> deferred;
-    std::deque<std::function<void()>> scripted;
+    struct ScriptedInput {
+        std::function<void()> action;
+        bool waits = true;  // for the gate
+    };
+    std::deque<ScriptedInput> scripted;
     std::function<bool()> scriptedGate;  // scripted input waits while it says no
     // Qt sides of disposed controls, hidden until no Qt handler can be running for them.
     std::vector<QPointer<QWidget>> disposed;
@@ -158,9 +162,9 @@ void postFromAnyThread(std::function<void()> call) {
     }
 }
 
-void scheduleInput(std::function<void()> input) {
+void scheduleInput(std::function<void()> input, bool waits) {
     if (input) {
-        state().scripted.push_back(std::move(input));
+        state().scripted.push_back({std::move(input), waits});
     }
 }
 
@@ -180,7 +184,8 @@ namespace {
 
 bool scriptedInputReady() {
     const InputState& s = state();
-    return !s.scripted.empty() && (!s.scriptedGate || s.scriptedGate());
+    return !s.scripted.empty() &&
+           (!s.scripted.front().waits || !s.scriptedGate || s.scriptedGate());
 }
 
 }  // namespace
@@ -227,7 +232,7 @@ void runInputPass() {
     takeArrivedCalls();
     settle();
     if (scriptedInputReady()) {
-        std::function<void()> input = std::move(s.scripted.front());
+        std::function<void()> input = std::move(s.scripted.front().action);
         s.scripted.pop_front();
         InputScope scope;
         input();

@@ -56,7 +56,8 @@ void postDeferred(std::function<void()> call);
 // Thread-safe: hands `call` to the input thread, where it joins the deferred calls at the next
 // input pass (waking a loop that waits for input).
 void postFromAnyThread(std::function<void()> call);
-void scheduleInput(std::function<void()> input);
+// `waits`: the action waits for the scripted-input gate.
+void scheduleInput(std::function<void()> input, bool waits = true);
 std::size_t scheduledInputCount();
 void clearScheduledInput();
 void setScriptedInputGate(std::function<bool()> ready);

@@ -15,7 +15,7 @@ constexpr int kDiameter = 16;
 Rgb colourOf(Lamp::State state) {
     switch (state) {
         case Lamp::State::Error:
-            return {220, 30, 30};
+            return kErrorColour;
         case Lamp::State::Sending:
             return {255, 150, 0};
         case Lamp::State::Receiving:

@@ -8,6 +8,7 @@
 #include "toolkit/button.h"
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
+#include "toolkit/modal_loop.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
 

@@ -1,6 +1,7 @@
 #include "toolkit/text.h"
 
 #include <QLabel>
+#include <QPalette>
 
 #include "toolkit/charset_bridge.h"
 #include "toolkit/rich_text.h"
@@ -15,6 +16,7 @@ struct Text::Impl {
     Frame frame = Frame::None;
     bool plain = false;
     bool bold = false;  // the whole text, whatever its escapes say
+    std::optional<Rgb> colour;
 };
 
 Text::Text(std::string_view contents)
@@ -84,6 +86,29 @@ void Text::setWrapped(bool wrapped) {
 
 bool Text::wrapped() const {
     return m_impl->label->wordWrap();
+}
+
+void Text::setColour(std::optional<Rgb> colour) {
+    m_impl->colour = colour;
+    QLabel* label = m_impl->label;
+    if (!colour) {
+        // A palette with no role of its own: the label follows its window's again.
+        label->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour->red, colour->green, colour->blue));
+    label->setPalette(palette);
+}
+
+std::optional<Rgb> Text::colour() const {
+    return m_impl->colour;
+}
+
+Rgb Text::shownColour() const {
+    const QColor shown = m_impl->label->palette().color(QPalette::WindowText);
+    return {static_cast<std::uint8_t>(shown.red()), static_cast<std::uint8_t>(shown.green()),
+            static_cast<std::uint8_t>(shown.blue())};
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "toolkit/colour.h"
 #include "toolkit/group.h"
 #include "toolkit/widget.h"
 
@@ -34,6 +36,12 @@ public:
     // Wrapped: long lines break between words to fit the width the text is given.
     void setWrapped(bool wrapped);
     bool wrapped() const;
+
+    // The colour the whole text is drawn in; none for the style's normal text colour.
+    void setColour(std::optional<Rgb> colour);
+    std::optional<Rgb> colour() const;
+    // The colour the text is drawn in now, as the label paints it.
+    Rgb shownColour() const;
 
 private:
     void show();

@@ -99,6 +99,10 @@ std::size_t Toolkit::scheduledInputCount() {
     return detail::scheduledInputCount();
 }
 
+void Toolkit::scheduleImpatientInput(std::function<void()> input) {
+    detail::scheduleInput(std::move(input), false);
+}
+
 void Toolkit::setScriptedInputGate(std::function<bool()> ready) {
     detail::setScriptedInputGate(std::move(ready));
 }

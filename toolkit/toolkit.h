@@ -33,6 +33,9 @@ public:
     // action would; one action per pass, in the order given. This is how tests and the
     // headless demo act while a modal loop runs.
     static void scheduleInput(std::function<void()> input);
+    // The same for an action that does not wait for the gate below (a user who presses Esc
+    // while a page is on its way).
+    static void scheduleImpatientInput(std::function<void()> input);
     static std::size_t scheduledInputCount();
     // Drops scripted input that has not run yet.
     static void clearScheduledInput();

@@ -6,6 +6,7 @@
 #include "toolkit/charset_bridge.h"
 #include "toolkit/group.h"
 #include "toolkit/input_loop.h"
+#include "toolkit/layout_kinds.h"
 #include "toolkit/widget_core.h"
 
 namespace tk {

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "toolkit/group.h"
+#include "toolkit/layout_kinds.h"
 #include "toolkit/widget.h"
 
 namespace tk {

@@ -24,6 +24,7 @@
 #include "toolkit/settings_store.h"
 #include "toolkit/widget.h"
 #include "toolkit/widget_core.h"
+#include "toolkit/window_registry.h"
 
 namespace tk {
 

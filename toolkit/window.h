@@ -7,9 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/modal_loop.h"
 #include "toolkit/window_identifier.h"
-#include "toolkit/window_registry.h"
 
 class QWidget;
 

@@ -1,33 +1,106 @@
 #include "ui/composer.h"
 
+#include <optional>
 #include <string>
 
 #include "connection/action_functions.h"
 #include "diag/debug_log.h"
+#include "text/blank_text.h"
+#include "text/charset.h"
+#include "text/tweet_length.h"
+#include "toolkit/colour.h"
 #include "toolkit/editor.h"
+#include "toolkit/text.h"
+#include "ui/composer_draft.h"
 #include "ui/shell.h"
+
+namespace {
+
+std::string utf8Of(const std::string& text) {
+    std::string utf8;
+    convertString(utf8, text, false);
+    return utf8;
+}
+
+// Refuses, with the reason on the status line, a text that the service would refuse.
+bool refusedBeforeSending(const std::string& text) {
+    const std::string reason = sendRefusal(text);
+    if (reason.empty()) {
+        return false;
+    }
+    debugLog("Main", reason, "", 0);
+    setLamp(LampState::Error);
+    return true;
+}
+
+// "Error updating status", with the service's own reason after it when it gave one.
+std::string updateFailureMessage(const WriteOutcome& outcome) {
+    std::string message = "Error updating status";
+    if (!outcome.serviceMessage.empty()) {
+        std::string shown;
+        convertString(shown, outcome.serviceMessage, true);
+        message += ": " + shown;
+    }
+    return message;
+}
+
+}  // namespace
 
 void wireComposer(tk::Editor& composer) {
     composer.setOnChanged([&composer] { textChangedHook(composer); });
+    showCharactersLeft(composerLength(composer.contents()));
 }
 
-unsigned composerGaugeValue(unsigned long length) {
-    // Written as the original divides: a quarter first, then by 35.
-    return static_cast<unsigned>((length * 100 / 4) / 35);
+std::size_t composerLength(const std::string& text) {
+    return weightedTweetLength(utf8Of(text));
+}
+
+unsigned composerGaugeValue(std::size_t length) {
+    return static_cast<unsigned>(length * 100 / kTweetLengthLimit);
+}
+
+void showCharactersLeft(std::size_t length) {
+    tk::Text* number = shell().parts.charactersLeft;
+    if (number == nullptr) {
+        return;
+    }
+    const bool over = length > kTweetLengthLimit;
+    const std::size_t distance = over ? length - kTweetLengthLimit : kTweetLengthLimit - length;
+    number->setContents((over ? "-" : "") + std::to_string(distance));
+    number->setColour(over ? std::optional<tk::Rgb>(tk::kErrorColour) : std::nullopt);
 }
 
 void textChangedHook(tk::Editor& composer) {
     debugLog("Main", "Text changed", "", 2);
-    const std::string text = composer.contents();
-    showProgress(composerGaugeValue(text.size()));
-    setLamp(text.size() > kComposerLimit ? LampState::Error : LampState::Ok);
+    const std::size_t length = composerLength(composer.contents());
+    showProgress(composerGaugeValue(length));
+    setLamp(length > kTweetLengthLimit ? LampState::Error : LampState::Ok);
+    showCharactersLeft(length);
+    scheduleDraftSave();
     composer.clearChanged();
+}
+
+std::string sendRefusal(const std::string& text) {
+    const std::string utf8 = utf8Of(text);
+    if (isBlankText(utf8)) {
+        return "Nothing to send.";
+    }
+    const std::size_t length = weightedTweetLength(utf8);
+    if (length <= kTweetLengthLimit) {
+        return {};
+    }
+    const std::size_t over = length - kTweetLengthLimit;
+    return "The tweet is " + std::to_string(over) + (over == 1 ? " character" : " characters") +
+           " too long.";
 }
 
 void sendHook(tk::Editor& composer) {
     debugLog("Main", "Send pressed", "", 2);
     const std::string text = composer.contents();
     if (text.empty()) {
+        return;
+    }
+    if (refusedBeforeSending(text)) {
         return;
     }
     setLamp(LampState::Sending);
@@ -37,7 +110,7 @@ void sendHook(tk::Editor& composer) {
             setLamp(LampState::Ok);
             debugLog("Main", "Status updated", "", 0);
         } else {
-            debugLog("Main", "Error updating status", "", 0);
+            debugLog("Main", updateFailureMessage(outcome), "", 0);
             setLamp(LampState::Error);
         }
     });

@@ -4,6 +4,7 @@
 #include "text/text_util.h"
 #include "ui/handlers.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace {

@@ -4,11 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "connection/connection_state.h"
-#include "connection/twitter.h"
-#include "data/json_data.h"
+#include "connection/picture_functions.h"
+#include "files/image_record.h"
 #include "text/text_util.h"
-#include "ui/image_record.h"
 
 namespace {
 
@@ -18,19 +16,13 @@ HeapText heapCopy(const std::string& text) {
     return copy;
 }
 
-// The download's result is not needed: a picture that failed to arrive is a missing file,
-// which shows empty.
-void download(const ImageRecord& record) {
-    if (Twitter* twitter = currentTwitter()) {
-        twitter->getImage(record);
-    }
-}
-
 }  // namespace
 
 HeapText fetchImage(const char* address, bool thumbnail, const char* cacheDir) {
     const ImageRecord record(stringFrom(address), thumbnail, stringFrom(cacheDir));
-    download(record);
+    // The download's result is not needed: a picture that failed to arrive is a missing file,
+    // which shows empty.
+    downloadPicture(record);
     return heapCopy(imageFileName(record));
 }
 
@@ -46,22 +38,22 @@ ImageRecord fullSizeImageRecord(const char* address, const char* cacheDir) {
 
 HeapText fetchFullSizeImage(const char* address, const char* cacheDir) {
     const ImageRecord record = fullSizeImageRecord(address, cacheDir);
-    download(record);
+    downloadPicture(record);
     return heapCopy(imageFileName(record));
 }
 
 bool photoRecord(std::uint32_t i, std::uint32_t j, const char* cacheDir, ImageRecord& record) {
     record = ImageRecord(true, stringFrom(cacheDir));
-    return currentPageDocument().fillImage(i, j, record);
+    return fillPhotoRecord(i, j, record);
 }
 
 bool fetchPhoto(std::uint32_t i, std::uint32_t j, const char* cacheDir, HeapText& thumbnailFile,
                 HeapText& photoAddress) {
     ImageRecord record(true, stringFrom(cacheDir));
-    if (!currentPageDocument().fillImage(i, j, record)) {
+    if (!fillPhotoRecord(i, j, record)) {
         return false;
     }
-    download(record);
+    downloadPicture(record);
     thumbnailFile = heapCopy(imageFileName(record));
     photoAddress = heapCopy(record.imageUrl());
     return true;

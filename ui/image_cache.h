@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "files/image_record.h"
 #include "text/heap_text.h"
-#include "ui/image_record.h"
 
 // The pictures the views show, fetched into the image cache through the current
 // connection unless their file is there already. Each returns the cache file's name; when

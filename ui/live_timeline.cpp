@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "api/http_status.h"
 #include "connection/account_functions.h"
 #include "connection/input_level.h"
 #include "connection/kept_documents.h"
-#include "data/kept_page.h"
-#include "data/new_tweets.h"
 #include "diag/debug_log.h"
 #include "platform/desktop_notifications.h"
 #include "platform/temp_paths.h"
@@ -64,7 +61,7 @@ std::string idText(std::uint64_t id) {
 }
 
 std::string keptPageFile(const std::string& account) {
-    return platform::systemPath(shellSettings().cacheDir + keptPageName(account));
+    return platform::systemPath(shellSettings().cacheDir + keptPageFileName(account));
 }
 
 std::string decoded(const std::string& text) {
@@ -201,7 +198,7 @@ void notifyMentions(const std::vector<const NewTweet*>& mentions) {
 
 // Whether one timeline's answer failed for a reason other than a spent window.
 bool failed(const TimelineNews& news) {
-    return news.asked && !news.answered && news.status != kTooManyRequests;
+    return news.asked && !news.answered && !news.windowSpent;
 }
 
 void runRefresh() {
@@ -351,22 +348,21 @@ void keepShownPage() {
     kept.homeNewestShown = idText(live.home.newestShown);
     kept.mentionsNewestShown = idText(live.mentions.newestShown);
     if (!inputLevelPosterSet()) {
-        saveKeptPage(fileName, kept);
+        writeKeptPage(fileName, kept);
         return;
     }
     if (!s.keeper) {
         s.keeper = std::make_unique<RequestThread>();
     }
     // One write after the other: the last page shown is the one kept.
-    s.keeper->run([fileName, kept = std::move(kept)] { saveKeptPage(fileName, kept); });
+    s.keeper->run([fileName, kept = std::move(kept)] { writeKeptPage(fileName, kept); });
 }
 
 void showKeptPage(std::function<void(const std::string& notice)> then) {
     LiveState& s = liveState();
     followAccount();
     KeptPage kept;
-    if (s.account.empty() || !loadKeptPage(keptPageFile(s.account), s.account, kept) ||
-        !adoptKeptDocuments(kept.pageText, kept.userText)) {
+    if (s.account.empty() || !takeKeptPage(keptPageFile(s.account), s.account, kept)) {
         then(std::string());
         return;
     }

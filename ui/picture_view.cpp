@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "connection/picture_requests.h"
+#include "files/image_file.h"
+#include "files/image_record.h"
 #include "toolkit/picture.h"
-#include "ui/image_file.h"
-#include "ui/image_record.h"
 #include "ui/view_state.h"
 
 void whenPictureArrives(const ImageRecord& record, std::function<void(const char* file)> use) {

@@ -40,6 +40,7 @@ struct ShellSettings {
 struct MainWindowParts {
     tk::Window* window = nullptr;
     tk::Editor* composer = nullptr;
+    tk::Text* charactersLeft = nullptr;  // beside the composer: what its text leaves of a tweet
     tk::ButtonBar* toolbar = nullptr;
     tk::ScrollArea* timelineArea = nullptr;
     tk::Group* content = nullptr;  // the timeline area's content group; one spacer at start

@@ -1,9 +1,8 @@
-// Which timeline the loads fetch: the kind and the search phrase that the toolbar and the
-// handlers set, and the loads read.
+#include "ui/timeline_selection.h"
+
 #include <cstring>
 #include <memory>
 
-#include "ui/timeline_view.h"
 #include "ui/view_state.h"
 
 void setTimelineKind(int kind) {

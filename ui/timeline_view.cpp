@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "api/http_status.h"
 #include "connection/background_requests.h"
 #include "connection/connection_events.h"
 #include "connection/input_level.h"
@@ -22,6 +21,8 @@
 #include "toolkit/timers.h"
 #include "ui/live_timeline.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
+#include "ui/tweet_view.h"
 #include "ui/user_view.h"
 #include "ui/view_state.h"
 
@@ -195,19 +196,19 @@ bool startLoad(int direction, std::function<void(const LoadEnd& end)> finished) 
     // Written by `done` only when the load runs at once; a later `done` finds it unused.
     auto result = std::make_shared<bool>(true);
     // Written on the connection's thread before `done` is handed over.
-    auto status = std::make_shared<unsigned>(0);
+    auto refused = std::make_shared<bool>(false);
     startPageLoad(
-        [kind, phrase, size, direction, status] {
+        [kind, phrase, size, direction, refused] {
             // A load called off before it ended may have left its gauge levels open.
             resetProgress();
             const bool stored = fetchPage(kind, phrase, size, direction);
-            *status = lastPageRequestStatus();
+            *refused = lastPageRefusedForRateLimit();
             return stored;
         },
-        [finished = std::move(finished), result, status](bool stored) mutable {
+        [finished = std::move(finished), result, refused](bool stored) mutable {
             if (!stored) {
                 *result = false;
-                finished(LoadEnd{false, *status == kTooManyRequests});
+                finished(LoadEnd{false, *refused});
                 return;
             }
             showStoredPage([finished = std::move(finished), result](bool added) {

@@ -2,41 +2,17 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string_view>
 
 #include "connection/page_direction.h"
 
-namespace tk {
-class Group;
-}
-
-// The content of the timeline area: which timeline is shown, and the load that replaces the
-// content group's views with one page of it.
-
-// Which timeline the loads fetch.
-inline constexpr int kTimelineNone = 0;
-inline constexpr int kTimelineHome = 1;
-inline constexpr int kTimelineUser = 2;
-inline constexpr int kTimelineMentions = 3;
-inline constexpr int kTimelineTweetSearch = 4;
-inline constexpr int kTimelineUserSearch = 5;
+// The content of the timeline area: the load that replaces the content group's views with
+// one page of the timeline chosen in ui/timeline_selection.h.
 
 // Directions of a load are the connection's page directions (kFirstPage, kNextPage,
 // kPreviousPage, kReloadPage), handed unchanged to its page fetch. The toolbar's Reload
 // asks for the same page.
 inline constexpr std::int32_t kSamePage = kReloadPage;
-
-void setTimelineKind(int kind);
-int timelineKind();
-
-// Stores a copy of the first `length` bytes of `text` (length -1: up to its zero byte) as the
-// screen name or search text of the user and search timelines; nullptr clears it.
-void setSearchPhrase(const char* text, int length);
-// The stored phrase, or nullptr; valid until the next setSearchPhrase or releaseSearchPhrase.
-const char* searchPhrase();
-// Forgets the phrase; shutdown calls it.
-void releaseSearchPhrase();
 
 // Loads the page of the current kind in `direction` (a page direction of the connection layer)
 // into the content group, with status line, lamp and progress. The page is fetched off the
@@ -67,9 +43,3 @@ void showCurrentPage(std::function<void()> shown);
 // Removes and destroys every view of the content group, then releases the pool of display
 // texts that the views referred to.
 void clearTweets();
-
-// A new tweet view for tweet `index` of the current page; nothing when the page has no such
-// tweet. The texts it shows and hands to its hooks live in the display pool until the next
-// clearTweets, so the view must be disposed of before then (adding it to the content group
-// does that).
-std::unique_ptr<tk::Group> createTweetView(int index);

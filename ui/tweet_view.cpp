@@ -1,5 +1,7 @@
 // One tweet of the page as a view: a frame titled with the date, holding a grid of the
 // button bar and name line, the author's picture and the text, then the row of photos.
+#include "ui/tweet_view.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "connection/page_functions.h"
 #include "diag/debug_log.h"
 #include "text/display_strings.h"
-#include "text/replaced_tweet.h"
 #include "text/text_util.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/editor.h"
@@ -21,8 +22,8 @@
 #include "ui/handlers.h"
 #include "ui/image_cache.h"
 #include "ui/picture_view.h"
+#include "ui/replaced_tweet.h"
 #include "ui/shell.h"
-#include "ui/timeline_view.h"
 #include "ui/tweet_view_name.h"
 
 namespace {

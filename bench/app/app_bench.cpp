@@ -21,6 +21,7 @@
 #include "toolkit/gauge.h"
 #include "toolkit/group.h"
 #include "toolkit/lamp.h"
+#include "toolkit/text.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/composer.h"
@@ -132,6 +133,7 @@ struct ComposerWindow {
         Shell filledIn;
         filledIn.parts.lamp = &bar.addNew<tk::Lamp>();
         filledIn.parts.gauge = &bar.addNew<tk::Gauge>();
+        filledIn.parts.charactersLeft = &bar.addNew<tk::Text>();
         filledIn.application = &application;
         window = &application.adopt(std::move(made));
         window->open();

@@ -4,7 +4,7 @@
 
 #include "bench/data/timeline_page.h"
 #include "data/json_data.h"
-#include "ui/image_record.h"
+#include "files/image_record.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -41,6 +42,7 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace fs = std::filesystem;

@@ -35,7 +35,6 @@
 #include "connection/timeline_functions.h"
 #include "text/charset.h"
 #include "text/display_strings.h"
-#include "text/replaced_tweet.h"
 #include "toolkit/application.h"
 #include "toolkit/editor.h"
 #include "toolkit/group.h"
@@ -45,8 +44,11 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/image_cache.h"
+#include "ui/replaced_tweet.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
+#include "ui/tweet_view.h"
 
 namespace fs = std::filesystem;
 

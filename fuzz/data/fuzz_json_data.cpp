@@ -6,7 +6,7 @@
 
 #include "data/json_data.h"
 #include "diag/debug_log.h"
-#include "ui/image_record.h"
+#include "files/image_record.h"
 
 namespace {
 

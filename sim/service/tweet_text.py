@@ -3,11 +3,9 @@ escaped, and entities whose indices count Unicode code points of the escaped tex
 
 import hashlib
 import re
-import unicodedata
 from dataclasses import dataclass, field
 
 SHORT_LINK_LENGTH = 23  # every t.co address is this long, and counts so in a tweet's length
-MAX_WEIGHTED_LENGTH = 280
 COMPAT_LENGTH = 140  # texts longer than this are cut in the non-extended (compat) form
 
 _URL_RE = re.compile(r'https?://[^\s<>"\u3000]+', re.IGNORECASE)
@@ -167,26 +165,3 @@ def cut_for_compat(pieces, budget):
     if kept and kept[-1].kind == 'text':
         kept[-1] = Piece('text', kept[-1].raw.rstrip())
     return kept
-
-
-_SINGLE_WEIGHT_RANGES = ((0, 4351), (8192, 8205), (8208, 8223), (8242, 8247))
-
-
-def weighted_length(text):
-    """The length the service limited a tweet by: links count 23, most scripts' letters 1,
-    other code points (CJK, emoji) 2; the text is first normalised to NFC."""
-    text = unicodedata.normalize('NFC', text)
-    total = 0
-    pos = 0
-    for start, end in find_links(text):
-        total += _code_point_weight(text[pos:start]) + SHORT_LINK_LENGTH
-        pos = end
-    return total + _code_point_weight(text[pos:])
-
-
-def _code_point_weight(text):
-    weight = 0
-    for ch in text:
-        code = ord(ch)
-        weight += 1 if any(low <= code <= high for low, high in _SINGLE_WEIGHT_RANGES) else 2
-    return weight

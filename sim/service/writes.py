@@ -4,7 +4,7 @@ import unicodedata
 
 from .endpoint_context import flag, number
 from .messages import error_response, json_response
-from .tweet_text import MAX_WEIGHTED_LENGTH, weighted_length
+from .tweet_length import MAX_WEIGHTED_LENGTH, weighted_length
 
 
 def statuses_update(ctx):

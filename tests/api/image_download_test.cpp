@@ -6,12 +6,12 @@
 #include <iterator>
 #include <string>
 
+#include "files/image_record.h"
 #include "tests/api/api_client_test_peer.h"
 #include "tests/support/log_recorder.h"
 #include "tests/support/png_check.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/sim_client.h"
-#include "ui/image_record.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "diag/debug_log.h"
+#include "files/image_record.h"
 #include "tests/api/api_client_test_peer.h"
 #include "tests/support/log_recorder.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/sim_client.h"
-#include "ui/image_record.h"
 
 namespace {
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +29,9 @@
 #include "toolkit/string_field.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
+#include "toolkit/window_registry.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace {
@@ -358,3 +363,64 @@ TEST_F(MainWindow, StatusLineShowsMessagesAsTheyAreAndTheGaugeFollowsProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc as the window system delivers it, to the window's focus.
+void pressEscape(tk::Window& window) {
+    QTest::keyClick(window.qwidget()->windowHandle(), Qt::Key_Escape);
+}
+
+}  // namespace
+
+TEST_F(MainWindow, EscapeOutsideTheComposerLeavesAStalledLoad) {
+    SimFault stall;
+    stall.kind = "stall_before";
+    stall.path = "/1.1/statuses/home_timeline.json";
+    stall.seconds = 60;
+    ASSERT_TRUE(sim().injectFault(stall));
+    std::size_t shownBefore = 0;
+    script([&] {
+        shownBefore = shell().parts.content->childCount();
+        toolbar().clickButton(kHome);
+    });
+    // In the composer, Esc is the composer's: the load goes on.
+    scriptAtOnce([&] {
+        window().setActiveObject(&composer());
+        pressEscape(window());
+        EXPECT_TRUE(timelineLoadInFlight());
+        EXPECT_EQ(lampState(), "receiving");
+    });
+    scriptAtOnce([&] {
+        window().setActiveObject(nullptr);
+        pressEscape(window());
+        EXPECT_FALSE(timelineLoadInFlight());
+        EXPECT_EQ(status(), "Cancelled");
+        EXPECT_NE(lampState(), "error");
+        EXPECT_EQ(shell().parts.content->childCount(), shownBefore) << "the page stays";
+    });
+    // Without the stall Home now comes.
+    script([&] {
+        sim().clearFaults();
+        toolbar().clickButton(kHome);
+    });
+    script([&] {
+        EXPECT_EQ(shell().parts.content->childCount(), 3u);
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(runSignedIn("TWEETS_PER_PAGE=3\n"), 0);
+}
+
+TEST_F(MainWindow, QuittingDuringAStalledLoadDoesNotWaitForIt) {
+    SimFault stall;
+    stall.kind = "stall_before";
+    stall.path = "/1.1/statuses/home_timeline.json";
+    stall.seconds = 600;
+    ASSERT_TRUE(sim().injectFault(stall));
+    script([&] { toolbar().clickButton(kHome); });
+    scriptAtOnce([&] { composer().setContents("typed while it loads"); });
+    scriptAtOnce([&] { choose(return_code::kQuit); });
+    // Without the call-off the program would wait the stall's ten minutes, past the test's
+    // time limit.
+    EXPECT_EQ(runSignedIn(), 0);
+}

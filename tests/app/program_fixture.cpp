@@ -139,6 +139,10 @@ void ProgramTest::scriptWhen(std::function<bool()> ready, std::function<void()> 
     });
 }
 
+void ProgramTest::scriptAtOnce(std::function<void()> step) {
+    tk::Toolkit::scheduleImpatientInput(std::move(step));
+}
+
 int ProgramTest::run(const std::vector<std::string>& arguments) {
     std::vector<const char*> argv{programName.c_str()};
     for (const std::string& argument : arguments) {

@@ -40,8 +40,11 @@ protected:
     // "name token secret\n" with the service's token pair of the screen name.
     std::string accountLine(const std::string& screenName);
 
-    // The user's next action while the program runs; actions run one per input pass.
+    // The user's next action while the program runs; actions run one per input pass, each
+    // once no page, picture or write is on its way (as a user waits for what they asked for).
     void script(std::function<void()> step);
+    // The same for an action that does not wait (Esc while a page is on its way).
+    void scriptAtOnce(std::function<void()> step);
     // An action that also waits until `ready` says yes, as a user waits for something that
     // arrives from outside the program (a notification's click); after 30 seconds it runs
     // anyway, so that its checks fail instead of the test hanging.

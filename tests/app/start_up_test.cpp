@@ -26,7 +26,7 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/shell.h"
-#include "ui/timeline_view.h"
+#include "ui/timeline_selection.h"
 
 namespace {
 

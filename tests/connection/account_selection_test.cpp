@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "connection/account_functions.h"
+#include "connection/account_store.h"
 #include "connection/connection_state.h"
 #include "connection/page_direction.h"
 #include "connection/twitter.h"

@@ -15,9 +15,9 @@
 #include "connection/background_requests.h"
 #include "connection/input_level.h"
 #include "connection/picture_requests.h"
+#include "files/image_file.h"
+#include "files/image_record.h"
 #include "tests/connection/connection_fixture.h"
-#include "ui/image_file.h"
-#include "ui/image_record.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "api/deployment_settings.h"
 #include "connection/account_functions.h"
+#include "connection/account_store.h"
 #include "connection/connection_state.h"
 #include "diag/progress.h"
 #include "tests/support/scripted_pwd_dialog.h"

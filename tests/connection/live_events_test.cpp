@@ -99,6 +99,7 @@ TEST_F(LiveEventsTest, EveryAnswerWithLimitsReportsThemForItsEndpointAndAccount)
     EXPECT_TRUE(limits[0].refused);
     EXPECT_EQ(limits[0].remaining, 0);
     EXPECT_EQ(lastPageRequestStatus(), 429u);
+    EXPECT_TRUE(lastPageRefusedForRateLimit());
 }
 
 TEST_F(LiveEventsTest, RefreshAsksSinceATweetAndLeavesThePageAndThePagingAlone) {

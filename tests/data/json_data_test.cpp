@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/image_record.h"
 #include "tests/support/log_recorder.h"
-#include "ui/image_record.h"
 
 namespace {
 

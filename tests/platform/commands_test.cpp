@@ -21,6 +21,7 @@
 #include "toolkit/string_field.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
+#include "toolkit/window_registry.h"
 
 namespace {
 

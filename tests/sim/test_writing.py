@@ -37,8 +37,17 @@ class PostTest(SimTestCase):
 
     def test_length_is_weighted_as_the_service_counted(self):
         link = 'https://example.com/' + 'x' * 80
+        family = '\U0001f468\u200d\U0001f469\u200d\U0001f467\u200d\U0001f466'
+        flag = '\U0001f1eb\U0001f1f7'
+        keycap = '1\ufe0f\u20e3'
         cases = [('a' * 280, 200), ('a' * 281, 186), ('😀' * 140, 200), ('😀' * 141, 186),
-                 ('é' * 280, 200), ('a' * 256 + ' ' + link, 200), ('a' * 257 + ' ' + link, 186)]
+                 ('é' * 280, 200), ('a' * 256 + ' ' + link, 200), ('a' * 257 + ' ' + link, 186),
+                 ('e\u0301' * 279 + 'x', 200), ('e\u0301' * 281, 186),
+                 ('漢' * 140, 200), ('漢' * 140 + 'a', 186),
+                 (family * 140, 200), (family * 140 + 'a', 186),
+                 (flag * 139 + 'ab', 200), (flag * 140 + 'a', 186),
+                 (keycap * 140, 200), (keycap * 141, 186),
+                 ('b' * 256 + ' example.com/x', 200), ('b' * 257 + ' example.com/x', 186)]
         for text, outcome in cases:
             with self.subTest(text=text[:10], length=len(text)):
                 answer = self.post(text)

@@ -208,4 +208,17 @@ TEST_F(ConvertStringTest, StringFormConvertsAndMayShareItsArguments) {
     EXPECT_EQ(both, "caf\xC3\xA9");
 }
 
+// A typed text goes to UTF-8 and back as it was, references and all.
+TEST_F(ConvertStringTest, TypedTextKeepsWhatLooksLikeAReference) {
+    std::string utf8;
+    convertTypedText(utf8, "Fish &amp; caf\xE9 &#0; &lt;3", false);
+    EXPECT_EQ(utf8, "Fish &amp; caf\xC3\xA9 &#0; &lt;3");
+    std::string back;
+    convertTypedText(back, utf8, true);
+    EXPECT_EQ(back, "Fish &amp; caf\xE9 &#0; &lt;3");
+    useCharset("UTF-8");
+    convertTypedText(back, "\xF0\x9F\x98\x80 &eacute;", true);
+    EXPECT_EQ(back, "\xF0\x9F\x98\x80 &eacute;");
+}
+
 }  // namespace

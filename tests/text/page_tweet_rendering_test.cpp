@@ -4,7 +4,7 @@
 
 #include "data/json_data.h"
 #include "tests/support/log_recorder.h"
-#include "tests/text/rendering_test_support.h"
+#include "tests/support/rendering_test_support.h"
 #include "text/display_strings.h"
 #include "text/link_table.h"
 #include "text/tweet_rendering.h"

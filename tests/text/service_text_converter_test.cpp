@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/log_recorder.h"
-#include "tests/text/rendering_test_support.h"
+#include "tests/support/rendering_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/log_recorder.h"
-#include "tests/text/rendering_test_support.h"
+#include "tests/support/rendering_test_support.h"
 #include "text/link_table.h"
 
 namespace {

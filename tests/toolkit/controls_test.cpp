@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,46 @@ TEST_F(Controls, TextShowsEscapesAsStylesUnlessPlain) {
     EXPECT_EQ(text.shownText(), text.contents());
     text.setBold(true);
     EXPECT_TRUE(text.bold());
+}
+
+// Pixels of the text's picture near `colour` (antialiased edges are not).
+int pixelsOfColour(const tk::Text& text, tk::Rgb colour) {
+    const QImage image = text.qwidget()->grab().toImage();
+    int found = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            found += std::abs(pixel.red() - colour.red) < 30 &&
+                     std::abs(pixel.green() - colour.green) < 30 &&
+                     std::abs(pixel.blue() - colour.blue) < 30;
+        }
+    }
+    return found;
+}
+
+TEST_F(Controls, TextIsPaintedInItsColourUntilItIsTakenBack) {
+    for (const char* contents : {"-12",
+                                 "\x1b"
+                                 "b-\x1b"
+                                 "n12"}) {
+        SCOPED_TRACE(contents);
+        tk::Text& text = root->addNew<tk::Text>(contents);
+        show();
+        const tk::Rgb normal = text.shownColour();
+        EXPECT_EQ(pixelsOfColour(text, tk::kErrorColour), 0);
+
+        text.setColour(tk::kErrorColour);
+        EXPECT_EQ(text.colour(), tk::kErrorColour);
+        EXPECT_EQ(text.shownColour(), tk::kErrorColour);
+        EXPECT_GT(pixelsOfColour(text, tk::kErrorColour), 0);
+        text.setContents("-13");
+        EXPECT_GT(pixelsOfColour(text, tk::kErrorColour), 0) << "new contents keep the colour";
+
+        text.setColour(std::nullopt);
+        EXPECT_EQ(text.colour(), std::nullopt);
+        EXPECT_EQ(text.shownColour(), normal);
+        EXPECT_EQ(pixelsOfColour(text, tk::kErrorColour), 0);
+    }
 }
 
 TEST_F(Controls, ControlsMadeAfterTheFontChangesShowInTheNewFont) {

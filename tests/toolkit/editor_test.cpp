@@ -197,6 +197,31 @@ TEST_F(EditorTest, ChangedFlagNotifiesEachTimeItIsSet) {
     EXPECT_EQ(editor->contents(), "startabc");
 }
 
+// A character beyond the BMP is one key: the hook never sees half of it.
+TEST_F(EditorTest, EachTypedCharacterArrivesWhole) {
+    ScopedEnvironmentVariable charset("Charset", "UTF-8");
+    std::vector<std::string> seen;
+    editor->setOnChanged([&] {
+        seen.push_back(editor->contents());
+        editor->clearChanged();
+    });
+    window.open();
+    // a, a grinning face, a family (man, joiner, woman), b
+    editor->type(
+        "a\xF0\x9F\x98\x80\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"
+        "b");
+    const std::vector<std::string> expected = {
+        "a",
+        "a\xF0\x9F\x98\x80",
+        "a\xF0\x9F\x98\x80\xF0\x9F\x91\xA8",
+        "a\xF0\x9F\x98\x80\xF0\x9F\x91\xA8\xE2\x80\x8D",
+        "a\xF0\x9F\x98\x80\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+        "a\xF0\x9F\x98\x80\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"
+        "b",
+    };
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(EditorTest, ClipboardAndUndoErrorsGoToTheClass) {
     window.open();
     QApplication::clipboard()->clear();

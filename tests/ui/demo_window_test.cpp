@@ -8,6 +8,7 @@
 #include "tests/support/scoped_environment.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "tests/ui/timeline_fixture.h"
+#include "ui/timeline_selection.h"
 
 namespace {
 

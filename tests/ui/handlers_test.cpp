@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "connection/page_functions.h"
+#include "platform/desktop_programs.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/ui/timeline_fixture.h"
 #include "text/link_table.h"
 #include "ui/handlers.h"
+#include "ui/timeline_selection.h"
 
 namespace fs = std::filesystem;
 
@@ -111,6 +113,27 @@ TEST_F(HandlersTest, AnAddressIsHandedOnCutToTheHandlersLimit) {
     EXPECT_EQ(opened[0], address.substr(0, 255 - 4));
 }
 
+TEST_F(HandlersTest, AProgramThatCannotBeStartedSaysSo) {
+    const TweetParts p = homeView("Two photos here");
+    ASSERT_EQ(p.photos.size(), 2u);
+
+    filled.settings.viewerCommand = workDir + "/no such viewer";
+    setShell(filled);
+    ASSERT_TRUE(clickPicture(*p.photos[0]));
+    EXPECT_EQ(log.lastShown(), "Cannot start the picture viewer");
+    EXPECT_EQ(lampState(), tk::Lamp::State::Error);
+
+    platform::setLinkProgram(workDir + "/no-such-browser");
+    addDisplayLink("example.com/x", "https://example.com/x");
+    lamp->setState(tk::Lamp::State::Ok);
+    TextDoubleClick(
+        "see \x01"
+        "example.com/x\x01 now",
+        6);
+    EXPECT_EQ(log.lastShown(), "Cannot start the web browser");
+    EXPECT_EQ(lampState(), tk::Lamp::State::Error);
+}
+
 TEST_F(HandlersTest, ALinkInTheWindowOpensInTheBrowser) {
     const TweetParts p = homeView("Links:");
     ASSERT_NE(p.text, nullptr);
@@ -206,7 +229,7 @@ TEST_F(HandlersTest, APhotoIsDownloadedOnceAndHandedToTheViewerAsOneArgument) {
     sim().clearLog();
 
     ASSERT_TRUE(clickPicture(*p.photos[1]));
-    const std::vector<std::string> shown = takeRecord(viewerRecord, 0);
+    const std::vector<std::string> shown = takeRecord(viewerRecord, kProgramWait);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind(filled.settings.cacheDir, 0), 0u) << shown[0];
     EXPECT_TRUE(fs::exists(shown[0]));
@@ -219,7 +242,7 @@ TEST_F(HandlersTest, APhotoIsDownloadedOnceAndHandedToTheViewerAsOneArgument) {
     EXPECT_TRUE(log.showedUser("Hooks: Image loaded (" + shown[0] + ")"));
 
     ASSERT_TRUE(clickPicture(*p.photos[1]));
-    EXPECT_EQ(takeRecord(viewerRecord, 0), shown);
+    EXPECT_EQ(takeRecord(viewerRecord, kProgramWait), shown);
     EXPECT_EQ(pictureRequests().size(), 1u);
 }
 
@@ -231,7 +254,7 @@ TEST_F(HandlersTest, APhotoThatCannotBeFetchedStillStartsTheViewer) {
     fault.path = "/media/*";
     ASSERT_TRUE(sim().injectFault(fault));
     ASSERT_TRUE(clickPicture(*p.photos[0]));
-    const std::vector<std::string> shown = takeRecord(viewerRecord, 0);
+    const std::vector<std::string> shown = takeRecord(viewerRecord, kProgramWait);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(fs::exists(shown[0]));
     EXPECT_TRUE(log.showedUser("ApiClient::getImage: Error loading image (503)"));
@@ -239,7 +262,7 @@ TEST_F(HandlersTest, APhotoThatCannotBeFetchedStillStartsTheViewer) {
     EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
     // The next press downloads it.
     ASSERT_TRUE(clickPicture(*p.photos[0]));
-    EXPECT_TRUE(fs::exists(takeRecord(viewerRecord, 0).at(0)));
+    EXPECT_TRUE(fs::exists(takeRecord(viewerRecord, kProgramWait).at(0)));
 }
 
 TEST_F(HandlersTest, TheUserButtonPostsTheLoadInsteadOfLoading) {

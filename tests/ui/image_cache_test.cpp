@@ -7,10 +7,10 @@
 #include "connection/page_direction.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
+#include "files/image_record.h"
 #include "tests/connection/connection_fixture.h"
 #include "tests/support/png_check.h"
 #include "ui/image_cache.h"
-#include "ui/image_record.h"
 
 namespace fs = std::filesystem;
 

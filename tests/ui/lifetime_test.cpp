@@ -6,6 +6,8 @@
 
 #include "tests/ui/timeline_fixture.h"
 #include "text/display_strings.h"
+#include "ui/timeline_selection.h"
+#include "ui/timeline_view.h"
 
 namespace {
 
@@ -74,14 +76,14 @@ TEST_F(LifetimeTest, APhotoPressedThenItsPageReplaced) {
     ASSERT_NE(view, nullptr);
     const TweetParts p = parts(*view);
     ASSERT_TRUE(clickPicture(*p.photos[0]));
-    EXPECT_EQ(takeRecord(viewerRecord, 0).size(), 1u);
+    EXPECT_EQ(takeRecord(viewerRecord, kProgramWait).size(), 1u);
     // The same view's Info replaces the page under the photo just pressed.
     ASSERT_TRUE(clickButton(*p.buttons, kInfoButton));
     ASSERT_NE(userView(), nullptr);
     tk::Group* again = viewShowing("Two photos here");
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(clickPicture(*parts(*again).photos[1]));
-    EXPECT_EQ(takeRecord(viewerRecord, 0).size(), 1u);
+    EXPECT_EQ(takeRecord(viewerRecord, kProgramWait).size(), 1u);
     ASSERT_TRUE(load(kTimelineHome));
 }
 

@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "connection/background_requests.h"
 #include "connection/input_level.h"
 #include "tests/ui/timeline_fixture.h"
+#include "toolkit/timers.h"
 #include "ui/handlers.h"
+#include "ui/timeline_selection.h"
+#include "ui/timeline_view.h"
 
 namespace fs = std::filesystem;
 
@@ -44,8 +48,11 @@ protected:
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
+            // The wait ends by the next tick at the latest, so that the deadline is seen.
+            const tk::TimerId tick = tk::startTimer(100ms, [] {});
             app->waitForInput();
             app->processInput();
+            tk::stopTimer(tick);
         }
         return true;
     }
@@ -64,16 +71,20 @@ protected:
         ASSERT_TRUE(sim().injectFault(fault));
     }
 
-    // Waits until the service has received a request to the path, running the input loop.
+    // Waits until the service has received a request to the path, running the input loop
+    // meanwhile (without waiting for input: nothing may come until the request is answered).
     bool serviceReceived(const std::string& path) {
-        return runUntil([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
             for (const ReceivedRequest& request : apiRequests()) {
                 if (request.path == path) {
                     return true;
                 }
             }
-            return false;
-        });
+            app->processInput();
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
     }
 
     static bool everyPictureShown(const std::vector<tk::Group*>& views) {
@@ -143,13 +154,22 @@ TEST_F(ResponsiveTest, AnotherButtonLeavesAStalledLoad) {
 }
 
 TEST_F(ResponsiveTest, PicturesFillInAfterTheText) {
-    ASSERT_TRUE(sim().setLatencyMs(200));
-    ASSERT_TRUE(loadInBackground(kTimelineHome));
-    const std::vector<tk::Group*> views = tweetViews();
-    ASSERT_FALSE(views.empty());
-    EXPECT_FALSE(everyPictureShown(views)) << "the text comes before the pictures";
-    ASSERT_TRUE(runUntil([&] { return everyPictureShown(views); }));
-    for (tk::Group* view : views) {
+    // The pictures take a while, so that the text is seen without them on any machine.
+    SimFault slowPictures;
+    slowPictures.kind = "stall_before";
+    slowPictures.path = "/profile_images/*";
+    slowPictures.seconds = 1.5;
+    slowPictures.count = 1000;
+    ASSERT_TRUE(sim().injectFault(slowPictures));
+    setTimelineKind(kTimelineHome);
+    loadTimeLine(kFirstPage);
+    ASSERT_TRUE(runUntil([&] { return !tweetViews().empty(); }));
+    EXPECT_FALSE(parts(*tweetViews().front()).authorPicture->showsImage())
+        << "the text comes before the pictures";
+    sim().clearFaults();
+    ASSERT_TRUE(
+        runUntil([&] { return !timelineLoadInFlight() && everyPictureShown(tweetViews()); }));
+    for (tk::Group* view : tweetViews()) {
         EXPECT_EQ(parts(*view).authorPicture->file().rfind(cacheDir, 0), 0u);
     }
 }

@@ -24,6 +24,8 @@
 #include "text/link_table.h"
 #include "toolkit/group_frame.h"
 #include "toolkit/spacer.h"
+#include "ui/timeline_selection.h"
+#include "ui/timeline_view.h"
 
 namespace fs = std::filesystem;
 

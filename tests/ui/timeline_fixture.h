@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/page_direction.h"
 #include "tests/connection/connection_fixture.h"
 #include "toolkit/application.h"
 #include "toolkit/button_bar.h"
@@ -15,7 +16,6 @@
 #include "toolkit/text.h"
 #include "toolkit/window.h"
 #include "ui/shell.h"
-#include "ui/timeline_view.h"
 
 class QWidget;
 
@@ -79,6 +79,9 @@ protected:
     // The arguments the recording program got (it writes after the record file's name), or
     // nothing when it did not run within `waitSeconds`. Removes the record.
     static std::vector<std::string> takeRecord(const std::string& record, double waitSeconds);
+    // How long a test waits for a program started alongside (viewer, browser) to write its
+    // record: a guard against a hang, not a measure.
+    static constexpr double kProgramWait = 10;
 
     // Writes the window to test-output/<name>.png with the status line showing the last
     // message; returns the path.

@@ -6,6 +6,8 @@
 
 #include "tests/ui/timeline_fixture.h"
 #include "text/display_strings.h"
+#include "ui/timeline_selection.h"
+#include "ui/timeline_view.h"
 
 namespace {
 

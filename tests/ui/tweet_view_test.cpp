@@ -9,6 +9,8 @@
 #include "tests/support/scoped_environment.h"
 #include "tests/ui/timeline_fixture.h"
 #include "toolkit/spacer.h"
+#include "ui/timeline_selection.h"
+#include "ui/timeline_view.h"
 #include "ui/tweet_view_name.h"
 
 namespace fs = std::filesystem;

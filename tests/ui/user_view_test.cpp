@@ -6,6 +6,7 @@
 #include "tests/ui/timeline_fixture.h"
 #include "toolkit/spacer.h"
 #include "toolkit/two_column_list.h"
+#include "ui/timeline_selection.h"
 #include "ui/user_view.h"
 
 namespace fs = std::filesystem;

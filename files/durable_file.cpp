@@ -1,4 +1,4 @@
-#include "data/durable_file.h"
+#include "files/durable_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

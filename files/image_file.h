@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "ui/image_record.h"
+#include "files/image_record.h"
 
 // The cache file of a record exists and can be opened for reading (an empty or damaged
 // file counts as cached: files are never refreshed).

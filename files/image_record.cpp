@@ -1,4 +1,4 @@
-#include "ui/image_record.h"
+#include "files/image_record.h"
 
 #include <utility>
 

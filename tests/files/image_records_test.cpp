@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "files/image_file.h"
+#include "files/image_record.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/log_recorder.h"
 #include "tests/support/scoped_temp_dir.h"
-#include "ui/image_file.h"
-#include "ui/image_record.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "ui/image_file.h"
+#include "files/image_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "text/replaced_tweet.h"
+#include "ui/replaced_tweet.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "tests/connection/connection_fixture.h"
-#include "tests/text/rendering_test_support.h"
+#include "tests/support/rendering_test_support.h"
 #include "text/charset.h"
 #include "text/display_strings.h"
 #include "text/link_table.h"

@@ -1,4 +1,4 @@
-#include "text/replaced_tweet.h"
+#include "ui/replaced_tweet.h"
 
 #include "connection/page_functions.h"
 #include "text/tweet_rendering.h"
