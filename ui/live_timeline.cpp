@@ -22,6 +22,7 @@
 #include "ui/live_limits.h"
 #include "ui/live_state.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace {

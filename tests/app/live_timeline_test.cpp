@@ -31,6 +31,7 @@
 #include "toolkit/timers.h"
 #include "toolkit/window.h"
 #include "ui/shell.h"
+#include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
 namespace {
