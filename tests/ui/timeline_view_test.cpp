@@ -160,12 +160,12 @@ TEST_F(LoadTest, NextPastTheLastPageShowsWhatTheServiceSends) {
     filled.settings.tweetsPerPage = 2;
     setShell(filled);
     ASSERT_TRUE(load(kTimelineUser, kFirstPage, "frank"));
-    // Frank has written one tweet; pages overlap by one tweet, so it is shown again.
-    for (int next = 0; next < 3; ++next) {
-        ASSERT_TRUE(loadTimeLine(kNextPage));
-        EXPECT_EQ(tweetViews().size(), 1u);
-        EXPECT_EQ(lastApiRequest().value("screen_name"), "frank");
-    }
+    ASSERT_EQ(tweetViews().size(), 1u);
+    // Frank has written one tweet: the page after it is empty, and does not show it again.
+    EXPECT_FALSE(loadTimeLine(kNextPage));
+    EXPECT_TRUE(tweetViews().empty());
+    EXPECT_EQ(log.lastUserLine(), "loadNativeTimeLine: Nothing received ()");
+    EXPECT_EQ(lastApiRequest().value("screen_name"), "frank");
 }
 
 TEST_F(LoadTest, AFetchWithoutTweetsEmptiesTheContent) {
