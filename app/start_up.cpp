@@ -175,6 +175,7 @@ int runQuillon(int argc, const char* const* argv) {
     filledIn.settings = settings.shell;
     filledIn.application = application.get();
     filledIn.contentGroup = parts.content;
+    filledIn.timelineArea = parts.timelineArea;
     filledIn.lamp = parts.lamp;
     filledIn.editorClass = editorClass.get();
     filledIn.mainWindow = parts.window;

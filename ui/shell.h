@@ -11,6 +11,7 @@ class EditorClass;
 class Gauge;
 class Group;
 class Lamp;
+class ScrollArea;
 class Text;
 class Window;
 }  // namespace tk
@@ -35,7 +36,9 @@ struct ShellSettings {
 struct Shell {
     ShellSettings settings;
     tk::Application* application = nullptr;
-    tk::Group* contentGroup = nullptr;  // the timeline area's content group
+    tk::Group* contentGroup = nullptr;       // the timeline area's content group
+    tk::ScrollArea* timelineArea = nullptr;  // scrolls the content group; a new page opens at
+                                             // its top
     tk::Lamp* lamp = nullptr;
     const tk::EditorClass* editorClass = nullptr;  // the composer's class; tweet texts use it too
     tk::Window* mainWindow = nullptr;

@@ -10,6 +10,7 @@
 #include "text/display_strings.h"
 #include "text/text_util.h"
 #include "toolkit/group.h"
+#include "toolkit/scroll_area.h"
 #include "ui/shell.h"
 #include "ui/user_view.h"
 
@@ -124,6 +125,10 @@ bool loadNativeTimeLine(int direction) {
         return false;
     }
     const int added = replaceContent(*content, pageSize);
+    // A new page opens at its top, wherever the page before was scrolled to.
+    if (tk::ScrollArea* area = shell().timelineArea) {
+        area->scrollToTop();
+    }
     setProgress(3, 6);
     debugLog(kLogName, "Finished adding tweets", "", 2);
     if (added == 0) {

@@ -101,6 +101,7 @@ void TimelineTest::SetUp() {
     filled.settings.viewerCommand = std::string(RECORD_ARGUMENTS) + " " + viewerRecord;
     filled.application = app.get();
     filled.contentGroup = content;
+    filled.timelineArea = area;
     filled.lamp = lamp;
     filled.editorClass = editorClass.get();
     setShell(filled);
