@@ -8,6 +8,7 @@
 #include "toolkit/application.h"
 #include "toolkit/requester.h"
 #include "toolkit/window.h"
+#include "ui/timeline_view.h"
 
 namespace {
 
@@ -19,6 +20,15 @@ void runLinkProgramSettings(tk::Window& mainWindow) {
     mainWindow.setSleep(true);
     platform::runCommand(kLinkProgramCommand);
     mainWindow.setSleep(wasAsleep);
+}
+
+// A newly connected account starts on its own Home. The page of the account before goes
+// first, so that it never stands under the new title with buttons acting as the new account,
+// even when the new Home cannot be loaded.
+void showNewAccountHome() {
+    clearTweets();
+    setTimelineKind(kTimelineHome);
+    loadTimeLine(kFirstPage);
 }
 
 }  // namespace
@@ -37,14 +47,22 @@ bool handleReturnCode(tk::Application& application, tk::Window& mainWindow, int 
         case return_code::kLinkProgram:
             runLinkProgramSettings(mainWindow);
             break;
-        case return_code::kAddUser:
-            connectAccount("");
+        case return_code::kAddUser: {
+            const bool connected = connectAccount("");
             updateWindowTitle();
+            if (connected) {
+                showNewAccountHome();
+            }
             break;
-        case return_code::kSwitchUser:
-            selectUser(nullptr);
+        }
+        case return_code::kSwitchUser: {
+            const bool switched = selectUser(nullptr);
             updateWindowTitle();
+            if (switched) {
+                showNewAccountHome();
+            }
             break;
+        }
         default:
             break;
     }

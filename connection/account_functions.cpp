@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "connection/connection_state.h"
@@ -15,6 +16,11 @@ bool loadUsers() {
 
 const char* getSavedUser(std::uint32_t index) {
     return Twitter::getSavedUser(index);
+}
+
+bool userConnected() {
+    const Twitter* twitter = currentTwitter();
+    return twitter != nullptr && twitter->keysPresent();
 }
 
 bool selectUser(const char* name) {
@@ -33,6 +39,9 @@ bool selectUser(const char* name) {
     const std::string account = chosen;
 
     Twitter& twitter = currentOrNewTwitter();
+    // The account that works now, kept when the new one cannot sign in.
+    const std::optional<std::string> connected =
+        twitter.keysPresent() ? std::optional<std::string>(twitter.accountName()) : std::nullopt;
     debugLog(kName, "Initializing user...", account, 0);
     if (twitter.init(account)) {
         debugLog(kName, "User selected", account, 0);
@@ -43,6 +52,10 @@ bool selectUser(const char* name) {
     debugLog(kName, "Retrieving credentials for user...", account, 0);
     if (!twitter.oAuthInit(account)) {
         debugLog(kName, "oAuth failed. Check username and password.", "", 0);
+        if (connected) {
+            // A failed sign-in stores nothing, so the store still holds its token pair.
+            twitter.init(*connected);
+        }
         return false;
     }
     debugLog(kName, "User selected", account, 0);

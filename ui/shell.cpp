@@ -31,6 +31,10 @@ void setLamp(LampState state) {
         g_shell.lamp->setState(static_cast<tk::Lamp::State>(state));
 }
 
+LampState lampState() {
+    return g_shell.lamp != nullptr ? static_cast<LampState>(g_shell.lamp->state()) : LampState::Ok;
+}
+
 void showProgress(std::uint32_t percent) {
     if (g_shell.gauge != nullptr) {
         // Far beyond the gauge's range it still shows full, without wrapping to negative.
