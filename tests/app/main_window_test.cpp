@@ -168,9 +168,7 @@ TEST_F(MainWindow, OpenUrlItemRunsTheLinkProgramWindowWhileTheMainWindowSleeps) 
 }
 
 TEST_F(MainWindow, PlaceAndSizeAreRememberedUnderQuil) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    ASSERT_NE(config, nullptr);
-    const std::string file = std::string(config) + "/Quillon/QUIL.ini";
+    const std::string file = configDir + "/Quillon/QUIL.ini";
     std::filesystem::remove(file);
     script([&] { choose(return_code::kQuit); });
     EXPECT_EQ(runSignedIn(), 0);
