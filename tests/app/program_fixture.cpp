@@ -1,6 +1,8 @@
 #include "tests/app/program_fixture.h"
 
 #include <unistd.h>
+#include <QSettings>
+#include <QString>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +67,12 @@ void ProgramTest::SetUp() {
     m_workDir = std::make_unique<ScopedWorkingDir>("quillon-app");
     ASSERT_TRUE(m_workDir->entered());
     workDir = m_workDir->path();
+    // Settings of this test alone: test programs running side by side would otherwise share
+    // the build tree's settings folder, and with it the remembered window places, which only
+    // the first of several running copies of the program takes.
+    configDir = workDir + "/config";
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(configDir));
 }
 
 void ProgramTest::TearDown() {
