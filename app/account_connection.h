@@ -4,7 +4,8 @@
 
 // Selects and connects the account `name` ("" adds a new one), with "Connecting to
 // twitter..." on the status line and the lamp receiving meanwhile; the lamp ends ok (status
-// line cleared) or error (the selection's own message stays). Returns whether it connected.
+// line cleared) or error (the selection's own message stays); when an account was connected
+// before, a failure keeps it and the lamp it had. Returns whether it connected.
 bool connectAccount(const char* name);
 
 // The main window's title: while new tweets wait their count ("(4) "), then the account name,

@@ -25,11 +25,15 @@ void reportRateLimitsOf(ApiClient& client, const std::string& account) {
 }
 
 void reportStoredPage(const ApiClient& client, const std::string& account, const JSONData& page,
-                      bool fromNewest) {
+                      bool fromNewest, std::uint32_t shown) {
     StoredPage stored;
     stored.endpoint = client.lastRequestPath();
     stored.account = account;
     stored.tweets = page.getTweetCount();
+    // Tweets beyond those shown are not seen: they stay counted.
+    if (shown > 0 && shown < stored.tweets) {
+        stored.tweets = shown;
+    }
     if (stored.tweets > 0) {
         stored.newestId = textOrEmpty(page.getTweetIDString(0));
         stored.oldestId = textOrEmpty(page.getTweetIDString(stored.tweets - 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class ApiClient;
@@ -13,6 +14,7 @@ class JSONData;
 // outlive the client's requests.
 void reportRateLimitsOf(ApiClient& client, const std::string& account);
 
-// The event of a page just stored as the page document `page` from the client's last request.
+// The event of a page just stored as the page document `page` from the client's last request,
+// of which the first `shown` tweets are shown (0: all of them).
 void reportStoredPage(const ApiClient& client, const std::string& account, const JSONData& page,
-                      bool fromNewest);
+                      bool fromNewest, std::uint32_t shown);

@@ -16,10 +16,10 @@
 struct StoredPage {
     std::string endpoint;  // the API path it came from, as "/1.1/statuses/home_timeline.json"
     std::string account;   // the account it was fetched for
-    std::string newestId;  // "id_str" of its first and last tweet; empty without tweets
+    std::string newestId;  // "id_str" of its first and last tweet shown; empty without tweets
     std::string oldestId;
-    std::uint32_t tweets = 0;
-    bool fromNewest = false;  // asked without max_id: it begins at the timeline's newest tweet
+    std::uint32_t tweets = 0;  // shown of it
+    bool fromNewest = false;   // asked without max_id: it begins at the timeline's newest tweet
 };
 
 // One answer's rate-limit headers.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "data/file_lock.h"
 #include "diag/debug_log.h"
 #include "files/durable_file.h"
 
@@ -35,30 +36,63 @@ private:
     std::string_view m_rest;
 };
 
+std::string lockFileOf(const std::string& fileName) {
+    return fileName + ".lock";
+}
+
+// The accounts of a file's contents. Words are taken three at a time; a trailing group of
+// one or two words is dropped.
+UserContainer::Map accountsOf(std::string_view contents) {
+    UserContainer::Map accounts;
+    WordReader words(contents);
+    std::string_view name, tokenKey, tokenSecret;
+    while (words.next(name) && words.next(tokenKey) && words.next(tokenSecret)) {
+        accounts.insert_or_assign(std::string(name),
+                                  UserKeys{std::string(tokenKey), std::string(tokenSecret)});
+    }
+    return accounts;
+}
+
 }  // namespace
 
 bool UserContainer::load(const std::string& fileName) {
     debugLog("UserContainer", "Loading user...", fileName, 0);
+    // Under the lock no other copy is half-way through a save, whose temporary file would
+    // look like a stale one. Without it (a folder this copy cannot write) nothing could be
+    // removed anyway.
+    const FileLock lock(lockFileOf(fileName), FileLock::Mode::Shared);
     removeStaleTemporaries(fileName, "UserContainer");
     std::string contents;
     if (!readWholeFile(fileName, contents)) {
         debugLog("UserContainer", "Error loading users", "", 1);
         return false;
     }
-    // Words are taken three at a time; a trailing group of one or two words is dropped.
-    WordReader words(contents);
-    std::string_view name, tokenKey, tokenSecret;
-    while (words.next(name) && words.next(tokenKey) && words.next(tokenSecret)) {
-        m_users.insert_or_assign(std::string(name),
-                                 UserKeys{std::string(tokenKey), std::string(tokenSecret)});
+    for (auto& [name, keys] : accountsOf(contents)) {
         debugLog("UserContainer", "Loaded", name, 2);
+        m_users.insert_or_assign(name, std::move(keys));
     }
     debugLog("UserContainer", "Loading user done", "", 2);
     return true;
 }
 
-bool UserContainer::save(const std::string& fileName) const {
+bool UserContainer::save(const std::string& fileName) {
     debugLog("UserContainer", "Saving user...", fileName, 0);
+    // Another copy of the program reads, merges and writes the file only after this one.
+    const FileLock lock(lockFileOf(fileName), FileLock::Mode::Exclusive);
+    if (!lock.held()) {
+        debugLog("UserContainer", "Error saving user", "", 0);
+        return false;
+    }
+    // The file as it is now: accounts another copy added or signed in again since this one
+    // read it are this one's too from now on, saved or not.
+    std::string current;
+    if (readWholeFile(fileName, current)) {
+        for (auto& [name, keys] : accountsOf(current)) {
+            if (m_stored.count(name) == 0) {
+                m_users.insert_or_assign(name, std::move(keys));
+            }
+        }
+    }
     std::string contents;
     for (const auto& [name, keys] : m_users) {
         if (name.empty() || keys.tokenKey.empty() || keys.tokenSecret.empty()) {
@@ -73,6 +107,7 @@ bool UserContainer::save(const std::string& fileName) const {
         debugLog("UserContainer", "Error saving user", "", 0);
         return false;
     }
+    m_stored.clear();
     debugLog("UserContainer", "Saving user done", "", 2);
     return true;
 }
@@ -93,4 +128,5 @@ const UserKeys* UserContainer::findUser(std::string_view name) const {
 void UserContainer::storeUser(const std::string& name, const std::string& tokenKey,
                               const std::string& tokenSecret) {
     m_users.insert_or_assign(name, UserKeys{tokenKey, tokenSecret});
+    m_stored.insert(name);
 }

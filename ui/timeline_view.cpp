@@ -18,6 +18,7 @@
 #include "text/display_strings.h"
 #include "text/text_util.h"
 #include "toolkit/group.h"
+#include "toolkit/scroll_area.h"
 #include "toolkit/timers.h"
 #include "ui/live_timeline.h"
 #include "ui/shell.h"
@@ -157,6 +158,10 @@ void showStoredPage(std::function<void(bool added)> finished) {
             debugLog(kLogName, "Adding user data", "", 2);
             content->add(std::move(userView));
         }
+    }
+    // A new page opens at its top, wherever the page before was scrolled to.
+    if (tk::ScrollArea* area = shell().parts.timelineArea) {
+        area->scrollToTop();
     }
     debugLog(kLogName, "Adding tweets", build->pageSize, 2);
     build->generation = viewState().pageGeneration;

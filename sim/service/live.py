@@ -102,6 +102,7 @@ class LivePoster:
         while not self._stop.wait(POLL_SECONDS):
             if self._due():
                 self.post_next()
+
     def _signed_in(self, world):
         users = []
         for token_key in self._service.rates.tokens_seen():

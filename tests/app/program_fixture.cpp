@@ -1,6 +1,8 @@
 #include "tests/app/program_fixture.h"
 
 #include <unistd.h>
+#include <QSettings>
+#include <QString>
 
 #include <atomic>
 #include <chrono>
@@ -69,6 +71,12 @@ void ProgramTest::SetUp() {
     ASSERT_TRUE(m_workDir->entered());
     workDir = m_workDir->path();
     m_temporary = std::make_unique<ScopedEnvironmentVariable>("TMPDIR", workDir.c_str());
+    // Settings of this test alone: test programs running side by side would otherwise share
+    // the build tree's settings folder, and with it the remembered window places, which only
+    // the first of several running copies of the program takes.
+    configDir = workDir + "/config";
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(configDir));
 }
 
 void ProgramTest::TearDown() {
