@@ -114,8 +114,9 @@ TEST_F(Composer, GaugeLampAndNumberLeftFollowTheLengthAroundTheLimit) {
         choose(return_code::kQuit);
     });
     EXPECT_EQ(runSignedIn(), 0);
+    // Before the first key the gauge shows the start's Home load, ended.
     const std::vector<Shown> expected = {
-        {0, "ok", "280", false, false},      {99, "ok", "1", false, false},
+        {100, "ok", "280", false, false},    {99, "ok", "1", false, false},
         {100, "ok", "0", false, false},      {100, "error", "-1", true, false},
         {200, "error", "-280", true, false}, {100, "ok", "0", false, false},
     };

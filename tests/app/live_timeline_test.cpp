@@ -178,7 +178,8 @@ TEST_F(LiveTimeline, EachAccountKeepsWhatItHasSeenAndASwitchClearsTheCounts) {
         for (const LoggedRequest& request : requests) {
             EXPECT_EQ(tokenOf(request), sim().account("bob").token) << "signed as bob";
         }
-        EXPECT_EQ(asked(kHomePath, "since_id"), "(none)") << "nothing of bob's Home seen yet";
+        // A switch opens the account's Home: what is new is newer than its page.
+        EXPECT_EQ(asked(kHomePath, "since_id"), firstShownId()) << "bob's own newest seen";
         choose(return_code::kSwitchUser);
     });
     script([&] {

@@ -264,7 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAnswer{"HalfTheJson", faultOf("truncated_json"), "JSONData: Error parsing json data"},
         BrokenAnswer{"OverCapacityPage", faultOf("html", 503), "ApiClient::performGet: "},
         BrokenAnswer{"ServerError", faultOf("status", 500), "ApiClient::performGet: "},
-        BrokenAnswer{"RateLimit", faultOf("rate_limit"), "ApiClient::performGet: "},
+        // A spent window that tells its end is told by the views in their own words: the
+        // client adds nothing after the request's own line.
+        BrokenAnswer{"RateLimit", faultOf("rate_limit"), "ApiClient: Receiving home timeline"},
         // libcurl sends a request again once when a kept-alive HTTP/1.1 connection closes
         // unanswered; over HTTP/2 it does not.
         BrokenAnswer{"ClosedWithoutAnswer", faultOf("close", 0, SimServer::http2Offered() ? 1 : 2),

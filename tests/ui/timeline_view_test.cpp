@@ -112,6 +112,8 @@ struct FaultCase {
     const char* name;
     const char* kind;
     int status;
+    // A spent rate-limit window is no error: the lamp stays ok.
+    tk::Lamp::State lamp = tk::Lamp::State::Error;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -139,7 +141,7 @@ TEST_P(FailedFetchTest, KeepsTheOldPageAndTheNextLoadWorks) {
         ASSERT_TRUE(sim().injectFault(fault));
         ASSERT_FALSE(loadTimeLine(direction));
         ASSERT_TRUE(sim().clearFaults());
-        EXPECT_EQ(lampState(), tk::Lamp::State::Error);
+        EXPECT_EQ(lampState(), GetParam().lamp);
         EXPECT_NE(log.lastUserLine(), "Main:  ()");
         EXPECT_EQ(tweetViews(), before);
         EXPECT_EQ(shownText(*parts(*before.front()).text), firstText);
@@ -152,7 +154,8 @@ TEST_P(FailedFetchTest, KeepsTheOldPageAndTheNextLoadWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedFetchTest,
                          ::testing::Values(FaultCase{"ServerError", "status", 500},
-                                           FaultCase{"RateLimit", "rate_limit", 0},
+                                           FaultCase{"RateLimit", "rate_limit", 0,
+                                                     tk::Lamp::State::Ok},
                                            FaultCase{"ConnectionClosed", "close", 0},
                                            FaultCase{"HalfTheJson", "truncated_json", 0},
                                            FaultCase{"OverCapacityPage", "html", 0}),
