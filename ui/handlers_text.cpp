@@ -30,6 +30,8 @@ const char* linkAt(const std::string& line, std::size_t position) {
     return openLink(line.c_str() + start, end - start);
 }
 
+}  // namespace
+
 void openInBrowser(const char* address) {
     debugLog(kLogName, "Starting browser...", "", 0);
     setLamp(LampState::Ok);
@@ -43,6 +45,8 @@ void openInBrowser(const char* address) {
         setLamp(LampState::Error);
     }
 }
+
+namespace {
 
 // The position just after the "@" that precedes `position`, or 0 when there is none.
 std::size_t nameStartBefore(const std::string& line, std::size_t position) {
