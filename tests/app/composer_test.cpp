@@ -120,7 +120,7 @@ TEST_F(Composer, SendPostsTheTextAndKeepsIt) {
         toolbar().clickButton(kSend);
     });
     script([&] {
-        EXPECT_EQ(status(), "Error updating status");
+        EXPECT_EQ(status(), "Error updating status: Status is a duplicate.");
         EXPECT_EQ(lampState(), "error");
         EXPECT_EQ(composer().contents(), "Fresh bread at the harbour market");
         choose(return_code::kQuit);
