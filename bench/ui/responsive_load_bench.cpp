@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>

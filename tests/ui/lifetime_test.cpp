@@ -2,14 +2,11 @@
 // such loads through the window, so that the sanitizers see any use of a destroyed view.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/ui/timeline_fixture.h"
 #include "text/display_strings.h"
-#include "toolkit/requester.h"
-#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -98,17 +95,7 @@ TEST_F(LifetimeTest, DeleteDisposesOfTheViewWhoseButtonWasPressed) {
         tk::Group* view = viewShowing(own);
         ASSERT_NE(view, nullptr);
         const std::size_t before = tweetViews().size();
-        // Delete in the requester that the button asks, once it shows.
-        std::function<void(int)> answer = [&](int passesLeft) {
-            tk::Toolkit::scheduleInput([&, passesLeft] {
-                if (tk::Requester* asked = tk::Requester::current()) {
-                    EXPECT_TRUE(asked->button(0).click());
-                } else if (passesLeft > 0) {
-                    answer(passesLeft - 1);
-                }
-            });
-        };
-        answer(50);
+        answerNextRequester(0);
         ASSERT_TRUE(clickButton(*parts(*view).buttons, kDeleteButton));
         EXPECT_EQ(viewShowing(own), nullptr);
         EXPECT_EQ(tweetViews().size(), before - 1);

@@ -24,7 +24,9 @@
 #include "tests/toolkit/toolkit_test_support.h"
 #include "text/link_table.h"
 #include "toolkit/group_frame.h"
+#include "toolkit/requester.h"
 #include "toolkit/spacer.h"
+#include "toolkit/toolkit.h"
 
 namespace fs = std::filesystem;
 
@@ -233,6 +235,18 @@ tk::Group* TimelineTest::viewShowing(const std::string& part) const {
         }
     }
     return nullptr;
+}
+
+void TimelineTest::answerNextRequester(std::size_t button, int passesLeft) {
+    tk::Toolkit::scheduleInput([button, passesLeft] {
+        tk::Requester* asked = tk::Requester::current();
+        if (asked == nullptr) {
+            ASSERT_GT(passesLeft, 0) << "no requester came";
+            answerNextRequester(button, passesLeft - 1);
+            return;
+        }
+        EXPECT_TRUE(asked->button(button).click());
+    });
 }
 
 void TimelineTest::processInput() {

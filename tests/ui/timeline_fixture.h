@@ -84,6 +84,9 @@ protected:
     // `shown`.
     bool doubleClickText(tk::Editor& editor, const std::string& shown, int offset);
     void processInput();
+    // Scripted input that presses the button of that number in the next requester once it
+    // shows (as a user answers a question), within 50 input passes.
+    static void answerNextRequester(std::size_t button, int passesLeft = 50);
 
     tk::Lamp::State lampState() const { return lamp->state(); }
 

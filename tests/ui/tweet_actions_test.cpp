@@ -72,13 +72,13 @@ protected:
         return requests.empty() ? ReceivedRequest{} : requests.front();
     }
 
-    // Answers the next requester, once it shows, with the button of that number.
-    static void answerRequester(std::size_t button, int passesLeft = 50) {
+    // Answers the delete question, once it shows, with the button of that number.
+    static void answerDeleteQuestion(std::size_t button, int passesLeft = 50) {
         tk::Toolkit::scheduleInput([button, passesLeft] {
             tk::Requester* asked = tk::Requester::current();
             if (asked == nullptr) {
-                ASSERT_GT(passesLeft, 0) << "no requester came";
-                answerRequester(button, passesLeft - 1);
+                ASSERT_GT(passesLeft, 0) << "no question came";
+                answerDeleteQuestion(button, passesLeft - 1);
                 return;
             }
             EXPECT_EQ(asked->body().shownText(), "Delete this tweet?");
@@ -319,12 +319,12 @@ TEST_F(TweetActionsTest, DeleteAsksFirstThenOnlyItsViewLeavesThePage) {
     EXPECT_TRUE(homeView("Two photos").buttons->buttonHidden(kDeleteButton));
 
     sim().clearLog();
-    answerRequester(1);
+    answerDeleteQuestion(1);
     ASSERT_TRUE(clickButton(*own.buttons, kDeleteButton));
     EXPECT_TRUE(apiRequests().empty()) << "Cancel sends nothing";
     EXPECT_EQ(tweetViews(), before);
 
-    answerRequester(0);
+    answerDeleteQuestion(0);
     ASSERT_TRUE(clickButton(*own.buttons, kDeleteButton));
     EXPECT_EQ(onlyRequest().path, std::string("/1.1/statuses/destroy/") + kOwnWords + ".json");
     EXPECT_EQ(log.lastUserLine(), "Main: Delete ok ()");
