@@ -114,9 +114,19 @@ void setRetweeted(const std::string& tweetId, bool retweeted, const TweetCounts&
 
 void setFollowing(std::string_view screenName, bool following) {
     const std::string name(screenName);
-    for (ShownTweet& shown : viewState().shownTweets) {
-        // Screen names are one name whatever their case.
-        if (strcasecmp(shown.authorName, name.c_str()) == 0) {
+    std::vector<ShownTweet>& records = viewState().shownTweets;
+    // The user's id, by the name (one name whatever its case); the views go by the id.
+    auto named = [&name](const ShownTweet& shown) {
+        return strcasecmp(shown.authorName, name.c_str()) == 0;
+    };
+    std::set<std::string> ids;
+    for (const ShownTweet& shown : records) {
+        if (named(shown) && !shown.authorId.empty()) {
+            ids.insert(shown.authorId);
+        }
+    }
+    for (ShownTweet& shown : records) {
+        if (named(shown) || ids.count(shown.authorId) != 0) {
             shown.following = following;
             showTweetState(shown);
         }

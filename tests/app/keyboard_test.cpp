@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "api/api_client.h"
 #include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
@@ -258,6 +259,37 @@ TEST_F(Keyboard, RRepliesAndEscGivesTheReplyUp) {
     EXPECT_STREQ(state["posted"][0]["in_reply_to"].GetString(), answered.c_str());
     EXPECT_STREQ(state["posted"][1]["text"].GetString(), "Sounds good");
     EXPECT_FALSE(state["posted"][1].HasMember("in_reply_to"));
+}
+
+TEST_F(Keyboard, AReplyToATweetDeletedMeanwhileShowsTheRefusalAndStaysAReply) {
+    script([&] { toolbar().clickButton(kHome); });
+    script([&] {
+        window().setActiveObject(nullptr);
+        type(Qt::Key_J);
+        while (!selectedTweet()->own) {
+            ASSERT_TRUE(selectNextTweet());
+        }
+        type(Qt::Key_R);
+        composer().type("Was it you?");
+        // Deleted elsewhere before the reply goes out.
+        ApiClient elsewhere;
+        signAs(elsewhere, sim(), "ann");
+        ASSERT_TRUE(elsewhere.postDestroy(selectedTweet()->shownId));
+        toolbar().clickButton(kSend);
+    });
+    script([&] {
+        EXPECT_EQ(status(),
+                  "Error updating status: You attempted to reply to a Tweet that is deleted or "
+                  "not visible to you.");
+        EXPECT_EQ(lampState(), "error");
+        EXPECT_FALSE(runningMainWindow().replyBar->hidden()) << "still a reply";
+        // Cancel ends it.
+        runningMainWindow().replyCancel->click();
+        EXPECT_TRUE(runningMainWindow().replyBar->hidden());
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(runSignedIn("TWEETS_PER_PAGE=5\n"), 0);
+    EXPECT_TRUE(postedTexts().empty());
 }
 
 TEST_F(Keyboard, TheProjectMenuListsTheKeys) {

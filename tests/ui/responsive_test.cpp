@@ -221,7 +221,7 @@ TEST_F(ResponsiveTest, AnAnswerChangesTheViewsOfItsOwnPageOnly) {
     SimFault late;
     late.kind = "stall_before";
     late.path = "/1.1/favorites/destroy.json";
-    late.seconds = 1;
+    late.seconds = 5;
     ASSERT_TRUE(sim().injectFault(late));
     ASSERT_TRUE(clickButton(*picnic.buttons, kUnlikeButton));
     ASSERT_TRUE(runUntil([&] {

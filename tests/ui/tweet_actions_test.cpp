@@ -377,4 +377,41 @@ TEST_F(TweetActionsTest, TheSelectionMovesThroughTheViewsAndTheFirstLinkOpens) {
     EXPECT_EQ(selectedTweet(), nullptr);
 }
 
+TEST_F(TweetActionsTest, AConversationReloadsAndHasNoOtherPages) {
+    const TweetParts blanket = homeView("Bring the blanket");
+    ASSERT_NE(blanket.replyLine, nullptr);
+    ASSERT_TRUE(click(*blanket.replyLine));
+    ASSERT_EQ(timelineKind(), kTimelineConversation);
+    const std::vector<std::string> thread = {"Picnic in the park", "A picnic sounds good",
+                                             "Count me in", "Bring the blanket"};
+    auto shownThread = [&] {
+        std::vector<std::string> texts;
+        for (tk::Group* view : tweetViews()) {
+            const std::string text = shownText(*parts(*view).text);
+            for (const std::string& part : thread) {
+                if (text.find(part) != std::string::npos) {
+                    texts.push_back(part);
+                }
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(shownThread(), thread);
+    EXPECT_EQ(leadingLine(), nullptr) << "nothing is missing before the picnic";
+
+    sim().clearLog();
+    for (const int direction : {kNextPage, kPreviousPage}) {
+        EXPECT_FALSE(loadTimeLine(direction));
+        EXPECT_EQ(log.lastUserLine(), "loadTimeLine: A conversation has no other pages ()");
+    }
+    EXPECT_TRUE(apiRequests().empty());
+    EXPECT_EQ(shownThread(), thread) << "the conversation stays";
+
+    ASSERT_TRUE(loadTimeLine(kSamePage));
+    processInput();
+    EXPECT_EQ(shownThread(), thread);
+    EXPECT_FALSE(apiRequests().empty()) << "fetched again";
+    renderWindow("conversation");
+}
+
 }  // namespace
