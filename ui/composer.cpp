@@ -12,7 +12,9 @@
 #include "toolkit/editor.h"
 #include "toolkit/text.h"
 #include "ui/composer_draft.h"
+#include "ui/reply_mode.h"
 #include "ui/shell.h"
+#include "ui/view_state.h"
 
 namespace {
 
@@ -94,6 +96,20 @@ std::string sendRefusal(const std::string& text) {
            " too long.";
 }
 
+namespace {
+
+void showSendOutcome(const WriteOutcome& outcome) {
+    if (outcome.done) {
+        setLamp(LampState::Ok);
+        debugLog("Main", "Status updated", "", 0);
+        return;
+    }
+    debugLog("Main", updateFailureMessage(outcome), "", 0);
+    setLamp(LampState::Error);
+}
+
+}  // namespace
+
 void sendHook(tk::Editor& composer) {
     debugLog("Main", "Send pressed", "", 2);
     const std::string text = composer.contents();
@@ -105,13 +121,16 @@ void sendHook(tk::Editor& composer) {
     }
     setLamp(LampState::Sending);
     debugLog("Main", "Updating status...", "", 0);
-    startUpdateStatus(text.c_str(), [](const WriteOutcome& outcome) {
-        if (outcome.done) {
-            setLamp(LampState::Ok);
-            debugLog("Main", "Status updated", "", 0);
-        } else {
-            debugLog("Main", updateFailureMessage(outcome), "", 0);
-            setLamp(LampState::Error);
+    if (!replyModeActive()) {
+        startUpdateStatus(text.c_str(), showSendOutcome);
+        return;
+    }
+    // A reply: once it is posted, the mode ends (unless the user has moved it meanwhile).
+    const std::string answered = viewState().replyToId;
+    startReply(text.c_str(), answered.c_str(), [answered](const WriteOutcome& outcome) {
+        showSendOutcome(outcome);
+        if (outcome.done && viewState().replyToId == answered) {
+            endReplyMode();
         }
     });
 }
