@@ -68,7 +68,10 @@ void showCharactersLeft(std::size_t length) {
     }
     const bool over = length > kTweetLengthLimit;
     const std::size_t distance = over ? length - kTweetLengthLimit : kTweetLengthLimit - length;
-    number->setContents((over ? "-" : "") + std::to_string(distance));
+    // Appended rather than prefixed: GCC 12 warns falsely about `"-" + std::string`.
+    std::string shown = over ? "-" : "";
+    shown += std::to_string(distance);
+    number->setContents(shown);
     number->setColour(over ? std::optional<tk::Rgb>(tk::kErrorColour) : std::nullopt);
 }
 
