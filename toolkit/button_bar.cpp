@@ -65,8 +65,34 @@ struct ButtonBar::Impl {
         QToolButton* button;
         std::string label;  // as given, underscore included
         bool showsImage;
+        bool labelBeside;
+        QString standIn;  // shown when there is neither image nor label
         std::function<void()> onRelease;
     };
+
+    // Shows the entry's label with its image as the entry says.
+    static void showLabel(Entry& entry) {
+        QToolButton* button = entry.button;
+        if (!entry.showsImage && entry.label.empty()) {
+            // Neither image nor label would leave nothing to click: the image's name stands in.
+            button->setText(entry.standIn);
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            return;
+        }
+        button->setText(detail::toQt(detail::labelWithMnemonic(entry.label)));
+        if (!entry.showsImage) {
+            if (entry.labelBeside) {
+                // The label goes beside the image's name when the image is missing.
+                button->setText(entry.standIn + QLatin1Char(' ') + button->text());
+            }
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        } else if (entry.label.empty()) {
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        } else {
+            button->setToolButtonStyle(entry.labelBeside ? Qt::ToolButtonTextBesideIcon
+                                                         : Qt::ToolButtonTextUnderIcon);
+        }
+    }
 
     QBoxLayout* layout = nullptr;
     Orientation orientation = Orientation::Horizontal;
@@ -124,30 +150,23 @@ void ButtonBar::addButton(const BarButton& button) {
     // Made inside the bar: a button without a parent would be a window of its own when shown.
     auto* qbutton = new QToolButton(qwidget());
     qbutton->setAutoRaise(true);
-    qbutton->setText(detail::toQt(detail::labelWithMnemonic(button.label)));
+    entry->button = qbutton;
     const bool knownImage =
         button.image >= 0 && static_cast<std::size_t>(button.image) < d.images.size();
     qbutton->setToolTip(detail::toQt(button.help));
     const bool hasImage = knownImage && !d.images[static_cast<std::size_t>(button.image)].isNull();
     entry->showsImage = hasImage;
+    entry->labelBeside = button.labelBeside;
     if (hasImage) {
         const BarImage& image = d.images[static_cast<std::size_t>(button.image)];
         qbutton->setIcon(image.icon);
         qbutton->setIconSize(image.size);
-    }
-    if (!hasImage && button.label.empty()) {
-        // Neither image nor label would leave nothing to click: the image's name stands in.
+    } else {
         const std::string stand = knownImage ? d.imageFiles[static_cast<std::size_t>(button.image)]
                                              : std::to_string(button.id);
-        qbutton->setText(QFileInfo(detail::toQt(stand)).completeBaseName());
-        qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    } else if (!hasImage) {
-        qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    } else if (button.label.empty()) {
-        qbutton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        qbutton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        entry->standIn = QFileInfo(detail::toQt(stand)).completeBaseName();
     }
+    Impl::showLabel(*entry);
     if (button.hidden) {
         qbutton->setHidden(true);
     }
@@ -155,7 +174,6 @@ void ButtonBar::addButton(const BarButton& button) {
     Impl::Entry* raw = entry.get();
     QObject::connect(qbutton, &QToolButton::clicked, qbutton,
                      [raw] { detail::invokeHook(raw->onRelease); });
-    entry->button = qbutton;
     d.layout->insertWidget(d.layout->count() - 1, qbutton);
     d.entries.push_back(std::move(entry));
 }
@@ -200,12 +218,10 @@ bool ButtonBar::buttonDisabled(int id) const {
 }
 
 void ButtonBar::setButtonLabel(int id, std::string_view label) {
-    auto* entry = m_impl->find(id);
-    if (entry == nullptr || entry->label == label || label.empty()) {
-        return;
+    if (auto* entry = m_impl->find(id)) {
+        entry->label = label;
+        Impl::showLabel(*entry);
     }
-    entry->label = label;
-    entry->button->setText(detail::toQt(detail::labelWithMnemonic(entry->label)));
 }
 
 std::string ButtonBar::buttonLabel(int id) const {

@@ -18,6 +18,9 @@ struct BarButton {
     std::string help;
     bool hidden = false;
     bool disabled = false;
+    // A label beside the image rather than under it (beside the image's name when the image
+    // is missing).
+    bool labelBeside = false;
 };
 
 // A row (or column) of buttons that show an image and a label, with gaps between groups.
@@ -42,8 +45,8 @@ public:
     // A disabled button is shown but cannot be pressed.
     void setButtonDisabled(int id, bool disabled);
     bool buttonDisabled(int id) const;
-    // The label as given, underscore included. A new label (not empty: a button keeps its look)
-    // moves the shortcut letter to where its underscore says.
+    // Changes the label (an empty one leaves the image alone, as when the button was added
+    // without one).
     void setButtonLabel(int id, std::string_view label);
     std::string buttonLabel(int id) const;
     std::string buttonHelp(int id) const;

@@ -19,7 +19,8 @@ inline constexpr std::int32_t kSamePage = kReloadPage;
 // input thread and shown at the input level once it has come; a load still in flight is
 // called off first. Returns, when the load ran at once (no input loop), whether at least one
 // tweet view was added; otherwise true, and the views come later. The content is replaced at
-// the input level only, never inside a hook.
+// the input level only, never inside a hook. A conversation has one page: the next and
+// previous page load nothing and say so.
 bool loadTimeLine(int direction);
 // The same load with `notice` on the status line until the page has come: the connection's
 // own messages for it are held back meanwhile, and the last of them is shown if it fails.
@@ -40,6 +41,9 @@ bool timelineLoadInFlight();
 // runs).
 void showCurrentPage(std::function<void()> shown);
 
-// Removes and destroys every view of the content group, then releases the pool of display
-// texts that the views referred to.
+// Removes and destroys every view of the content group (with their records and the
+// selection), then releases the pool of display texts that the views referred to.
 void clearTweets();
+
+// The line above a conversation whose earlier tweets could not be fetched.
+inline constexpr const char* kEarlierTweetsMissing = "Earlier tweets are not available";
