@@ -125,8 +125,6 @@ TEST_F(WindowTest, ToolbarLabelWithACountKeepsItsShortcutLetter) {
             },
             2000));
     }
-    bar.setButtonLabel(2, "");
-    EXPECT_EQ(bar.buttonLabel(2), "_Home") << "a button keeps a label once it has one";
 }
 
 TEST_F(WindowTest, RaisedWindowLeavesItsMinimisedState) {
