@@ -127,7 +127,10 @@ void ButtonBar::addButton(const BarButton& button) {
     qbutton->setText(detail::toQt(detail::labelWithMnemonic(button.label)));
     const bool knownImage =
         button.image >= 0 && static_cast<std::size_t>(button.image) < d.images.size();
-    qbutton->setToolTip(detail::toQt(button.help));
+    // One text shared by the help bubble and the screen reader's description.
+    const QString help = detail::toQt(button.help);
+    qbutton->setToolTip(help);
+    qbutton->setAccessibleDescription(help);
     const bool hasImage = knownImage && !d.images[static_cast<std::size_t>(button.image)].isNull();
     entry->showsImage = hasImage;
     if (hasImage) {
@@ -135,11 +138,22 @@ void ButtonBar::addButton(const BarButton& button) {
         qbutton->setIcon(image.icon);
         qbutton->setIconSize(image.size);
     }
-    if (!hasImage && button.label.empty()) {
-        // Neither image nor label would leave nothing to click: the image's name stands in.
+    // Neither image nor label would leave nothing to click, and nothing for a screen reader
+    // to say: the image's name stands in.
+    const auto standIn = [&] {
         const std::string stand = knownImage ? d.imageFiles[static_cast<std::size_t>(button.image)]
                                              : std::to_string(button.id);
-        qbutton->setText(QFileInfo(detail::toQt(stand)).completeBaseName());
+        return QFileInfo(detail::toQt(stand)).completeBaseName();
+    };
+    if (!button.name.empty()) {
+        qbutton->setAccessibleName(detail::toQt(button.name));
+    } else if (!button.label.empty()) {
+        qbutton->setAccessibleName(detail::toQt(detail::labelWithoutMnemonic(button.label)));
+    } else {
+        qbutton->setAccessibleName(standIn());
+    }
+    if (!hasImage && button.label.empty()) {
+        qbutton->setText(standIn());
         qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     } else if (!hasImage) {
         qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
