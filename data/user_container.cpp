@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
+#include "data/account_secrets.h"
 #include "diag/debug_log.h"
 #include "files/durable_file.h"
 
@@ -49,8 +51,7 @@ bool UserContainer::load(const std::string& fileName) {
     WordReader words(contents);
     std::string_view name, tokenKey, tokenSecret;
     while (words.next(name) && words.next(tokenKey) && words.next(tokenSecret)) {
-        m_users.insert_or_assign(std::string(name),
-                                 UserKeys{std::string(tokenKey), std::string(tokenSecret)});
+        m_users.insert_or_assign(std::string(name), keysOfRecord(name, tokenKey, tokenSecret));
         debugLog("UserContainer", "Loaded", name, 2);
     }
     debugLog("UserContainer", "Loading user done", "", 2);
@@ -61,12 +62,13 @@ bool UserContainer::save(const std::string& fileName) const {
     debugLog("UserContainer", "Saving user...", fileName, 0);
     std::string contents;
     for (const auto& [name, keys] : m_users) {
-        if (name.empty() || keys.tokenKey.empty() || keys.tokenSecret.empty()) {
+        const std::string_view secret = secretWordOf(keys);
+        if (name.empty() || keys.tokenKey.empty() || secret.empty()) {
             debugLog("UserContainer::save", "Skipping", name, 2);
             continue;
         }
         contents.append(name).append(1, ' ').append(keys.tokenKey).append(1, ' ');
-        contents.append(keys.tokenSecret).append(1, '\n');
+        contents.append(secret).append(1, '\n');
     }
     removeStaleTemporaries(fileName, "UserContainer");
     if (!replaceFileDurably(fileName, contents)) {
@@ -93,4 +95,8 @@ const UserKeys* UserContainer::findUser(std::string_view name) const {
 void UserContainer::storeUser(const std::string& name, const std::string& tokenKey,
                               const std::string& tokenSecret) {
     m_users.insert_or_assign(name, UserKeys{tokenKey, tokenSecret});
+}
+
+void UserContainer::storeKeys(const std::string& name, UserKeys keys) {
+    m_users.insert_or_assign(name, std::move(keys));
 }
