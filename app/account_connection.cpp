@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/version.h"
 #include "connection/account_functions.h"
+#include "data/secret_keeper.h"
 #include "diag/debug_log.h"
 #include "toolkit/window.h"
 #include "ui/shell.h"
@@ -28,9 +30,17 @@ bool connectAccount(const char* name) {
         setLamp(LampState::Error);
         return false;
     }
-    debugLog("Main", "", "", 0);
+    // The status line is cleared, unless the keyring failed for the first time: that stays.
+    debugLog("Main", takeKeyringNotice(), "", 0);
     setLamp(LampState::Ok);
     return true;
+}
+
+void showKeyringNotice() {
+    const std::string notice = takeKeyringNotice();
+    if (!notice.empty()) {
+        debugLog("Main", notice, "", 0);
+    }
 }
 
 const char* updateWindowTitle() {

@@ -4,8 +4,12 @@
 
 // Selects and connects the account `name` ("" adds a new one), with "Connecting to
 // twitter..." on the status line and the lamp receiving meanwhile; the lamp ends ok (status
-// line cleared) or error (the selection's own message stays). Returns whether it connected.
+// line cleared, or showing the keyring's notice: see data/secret_keeper.h) or error (the
+// selection's own message stays). Returns whether it connected.
 bool connectAccount(const char* name);
+
+// Shows the keyring's notice on the status line when one is waiting.
+void showKeyringNotice();
 
 // The main window's title: the account name, then ", Quillon V " and the version, within 1024
 // bytes. Returns the title set; it stays valid until the next call.

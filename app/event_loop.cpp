@@ -49,6 +49,7 @@ bool handleReturnCode(tk::Application& application, tk::Window& mainWindow, int 
             selectUser(nullptr);
             updateWindowTitle();
             showAccountDraft();
+            showKeyringNotice();
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "diag/debug_log.h"
 #include "platform/program_icon.h"
@@ -25,6 +26,19 @@ int tweetsPerPageFrom(const char* value) {
     }
     constexpr long kLowest = -2147483647L - 1;
     return static_cast<int>(number < kLowest ? kLowest : number);
+}
+
+bool keyringFrom(const char* value) {
+    if (value == nullptr) {
+        return true;
+    }
+    std::string_view text(value);
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return true;
+    }
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text.find_first_not_of('0') != std::string_view::npos;
 }
 
 void setThemeBackgrounds(ShellSettings& settings) {
@@ -56,6 +70,7 @@ IconSettings readIconSettings(const platform::ProgramIcon& icon) {
     if (const char* viewer = icon.toolType("VIEWER")) {
         read.shell.viewerCommand = viewer;
     }
+    read.keyring = keyringFrom(icon.toolType("KEYRING"));
     setThemeBackgrounds(read.shell);
     return read;
 }

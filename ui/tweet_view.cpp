@@ -36,7 +36,6 @@ constexpr int kUnfollowButton = 1;
 constexpr int kRetweetButton = 2;
 constexpr int kInfoButton = 3;
 
-constexpr const char* kIconDirectory = "icons";
 constexpr int kTextRowsBeyondLineFeeds = 5;
 constexpr std::size_t kAccountNameSize = 256;
 
@@ -73,14 +72,18 @@ ButtonStates buttonStates(std::uint32_t i) {
 std::unique_ptr<tk::ButtonBar> makeButtonBar(const ButtonStates& states, const char* screenName,
                                              const char* tweetId) {
     auto bar = std::make_unique<tk::ButtonBar>(tk::Orientation::Horizontal);
-    bar->setImages(kIconDirectory,
+    bar->setImages(shellSettings().imageFolder,
                    {"retweet.png", "AddUser.png", "RemoveUser.png", "InfoUser.png"});
-    bar->addButton({kRetweetButton, 0, "", "Retweet this tweet.", states.retweetHidden, false});
+    // The images alone show what a button does: a screen reader says its name.
+    const std::string atAuthor = std::string("@") + screenName;
     bar->addButton(
-        {kFollowButton, 1, "", "Follow this user.", states.followHidden, states.followDisabled});
-    bar->addButton({kUnfollowButton, 2, "", "Unfollow this user.", states.unfollowHidden, false});
+        {kRetweetButton, 0, "", "Retweet this tweet.", states.retweetHidden, false, "Retweet"});
+    bar->addButton({kFollowButton, 1, "", "Follow this user.", states.followHidden,
+                    states.followDisabled, "Follow " + atAuthor});
+    bar->addButton({kUnfollowButton, 2, "", "Unfollow this user.", states.unfollowHidden, false,
+                    "Unfollow " + atAuthor});
     bar->addButton({kInfoButton, 3, "", "Show more infos about this user and all his/her tweets.",
-                    false, false});
+                    false, false, "About " + atAuthor});
     bar->setOnRelease(kInfoButton, [screenName] { userButtonHook(screenName); });
     bar->setOnRelease(kFollowButton, [screenName] { followHook(screenName); });
     bar->setOnRelease(kUnfollowButton, [screenName] { unfollowHook(screenName); });
@@ -132,6 +135,8 @@ void fillPhotoRow(tk::Group& row, std::uint32_t i) {
         debugLog(kLogName, "Adding image", imageFileName(thumbnail), 2);
         const char* photoAddress = newDisplayStringFrom(thumbnail.imageUrl().c_str());
         auto& picture = row.add(makeCachedPicture(thumbnail));
+        picture.setAccessibleName("Photo " + std::to_string(j + 1));
+        picture.setAccessibleDescription("Show the photo in the picture viewer.");
         picture.setOnRelease([photoAddress] { imagePressedHook(photoAddress); });
     }
     // The photos keep their size; the spacer takes the rest of the width, so they stand at
@@ -180,6 +185,9 @@ std::unique_ptr<tk::Group> createTweetView(int index) {
     auto frame = std::make_unique<tk::Group>(tk::Orientation::Vertical);
     frame->setFrame(tk::Frame::Group);
     frame->setFrameTitle(date);
+    // A screen reader reads the tweet as author, date and text.
+    frame->setAccessibleName(std::string(textOrEmpty(nameLine)) + ", " + date);
+    frame->setAccessibleDescription(textOrEmpty(text));
     frame->setBackground(shellSettings().tweetBackground);
     frame->add(std::move(grid));
     fillPhotoRow(frame->addNew<tk::Group>(tk::Orientation::Horizontal), i);

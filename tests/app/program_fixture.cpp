@@ -65,6 +65,10 @@ void ProgramTest::SetUp() {
     m_workDir = std::make_unique<ScopedWorkingDir>("quillon-app");
     ASSERT_TRUE(m_workDir->entered());
     workDir = m_workDir->path();
+    m_dataHome =
+        std::make_unique<ScopedEnvironmentVariable>("XDG_DATA_HOME", (workDir + "/data").c_str());
+    m_bus = std::make_unique<ScopedEnvironmentVariable>(
+        "DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + workDir + "/no-bus").c_str());
 }
 
 void ProgramTest::TearDown() {
@@ -72,24 +76,35 @@ void ProgramTest::TearDown() {
     resetConnectionState();
     setDebugEnabled(false);
     m_charset.reset();  // start-up sets it from the locale
+    m_bus.reset();
+    m_dataHome.reset();
     std::error_code ignored;
     std::filesystem::remove(iconPath, ignored);
     m_workDir.reset();
 }
 
 void ProgramTest::writeIcon(const std::string& lines) {
-    std::ofstream(iconPath, std::ios::binary) << lines;
+    const bool keyringSet = lines.find("KEYRING") != std::string::npos;
+    std::ofstream(iconPath, std::ios::binary) << lines << (keyringSet ? "" : "\nKEYRING=0\n");
 }
 
-void ProgramTest::writeAccounts(const std::string& contents) {
-    std::ofstream("keys.dat", std::ios::binary) << contents;
+void ProgramTest::writeAccounts(const std::string& contents, const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder);
+    }
+    std::ofstream(path, std::ios::binary) << contents;
 }
 
-std::string ProgramTest::readAccounts() const {
-    std::ifstream file("keys.dat", std::ios::binary);
+std::string ProgramTest::readAccounts(const std::string& path) const {
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+std::string ProgramTest::userAccountFile() const {
+    return workDir + "/data/Quillon/keys.dat";
 }
 
 std::string ProgramTest::accountLine(const std::string& screenName) {
