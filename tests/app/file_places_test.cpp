@@ -8,6 +8,7 @@
 #include "connection/connection_state.h"
 #include "tests/app/program_fixture.h"
 #include "toolkit/button_bar.h"
+#include "toolkit/editor.h"
 #include "toolkit/group.h"
 #include "toolkit/window.h"
 #include "ui/shell.h"
@@ -18,11 +19,15 @@ namespace {
 
 class FilePlaces : public ProgramTest {
 protected:
-    // Home, as a user would press it: the page comes, so the token pair was right.
-    static void expectHomeLoads() {
-        toolbar().clickButton(toolbar_button::kHome);
-        EXPECT_EQ(lampState(), "ok") << status();
-        EXPECT_GT(shell().contentGroup->childCount(), 1u);
+    // Home, as a user would press it, then Quit once the page is in: the page came, so the
+    // token pair was right.
+    void loadHomeThenQuit() {
+        script([] { toolbar().clickButton(toolbar_button::kHome); });
+        script([] {
+            EXPECT_EQ(lampState(), "ok") << status();
+            EXPECT_GT(shell().parts.content->childCount(), 1u);
+            choose(return_code::kQuit);
+        });
     }
 };
 
@@ -65,15 +70,36 @@ TEST_F(FilePlaces, AccountsAreThoseOfTheWorkingDirectoryElseTheUsers) {
         }
         writeIcon("TWEETS_PER_PAGE=2\n");
         std::string title;
-        script([&] {
-            title = window().title();
-            expectHomeLoads();
-            choose(return_code::kQuit);
-        });
+        script([&] { title = window().title(); });
+        loadHomeThenQuit();
         EXPECT_EQ(run(), 0);
         EXPECT_EQ(title, std::string(c.connected) + ", Quillon V 4.4.2");
         EXPECT_EQ(fs::exists("keys.dat"), c.working != nullptr) << "none is made in passing";
     }
+}
+
+// A program started in the home folder keeps its drafts with its accounts, not in the home
+// folder.
+TEST_F(FilePlaces, TheDraftsAreKeptBesideTheUsersAccounts) {
+    writeAccounts(accountLine("ann"), userAccountFile());
+    writeIcon("ACCOUNT=ann\n");
+    script([&] {
+        composer().type("Kept with the accounts");
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(run(), 0);
+    const std::string drafts = fs::path(userAccountFile()).replace_filename("drafts.dat");
+    EXPECT_EQ(readAccounts(drafts), "ann Kept with the accounts\n");
+    EXPECT_FALSE(fs::exists("drafts.dat"));
+    EXPECT_FALSE(fs::exists("keys.dat"));
+
+    std::string shown;
+    script([&] {
+        shown = composer().contents();
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(shown, "Kept with the accounts");
 }
 
 TEST_F(FilePlaces, WithoutAKeyringTheSecretsStayInTheFileAndTheStatusLineSaysSo) {
@@ -84,9 +110,8 @@ TEST_F(FilePlaces, WithoutAKeyringTheSecretsStayInTheFileAndTheStatusLineSaysSo)
         EXPECT_EQ(window().title(), "ann, Quillon V 4.4.2");
         EXPECT_EQ(lampState(), "ok");
         EXPECT_EQ(status(), "No keyring available: token secrets stay in keys.dat");
-        expectHomeLoads();
-        choose(return_code::kQuit);
     });
+    loadHomeThenQuit();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(readAccounts(), accountLine("ann")) << "the file is as it was";
 }
