@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +39,47 @@ std::int32_t contentLengthValue(const std::string& line) {
     }
     return clampedToInt32(std::strtoll(line.c_str() + blank, nullptr, 10));
 }
+
+// The stall limit of a write. libcurl measures the speed of a transfer over the last few
+// seconds, uploads included, so the form it has just sent keeps an unanswered write above the
+// limit for several seconds more than a read. A write instead gives up once nothing has moved
+// either way for the stall time after its connection was made (the connection has a time
+// limit of its own).
+class WriteStallWatch {
+public:
+    WriteStallWatch(CURL* handle, long stallSeconds)
+        : m_handle(handle), m_limit(std::chrono::seconds(stallSeconds)) {}
+
+    // libcurl's progress function: a non-zero answer ends the transfer.
+    static int onProgress(void* watch, curl_off_t, curl_off_t received, curl_off_t,
+                          curl_off_t sent) {
+        return static_cast<WriteStallWatch*>(watch)->stalled(received + sent) ? 1 : 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool stalled(curl_off_t moved) {
+        curl_off_t connected = 0;
+        curl_easy_getinfo(m_handle, CURLINFO_PRETRANSFER_TIME_T, &connected);
+        if (connected <= 0 || m_limit.count() <= 0) {
+            return false;
+        }
+        const Clock::time_point now = Clock::now();
+        if (!m_watching || moved != m_moved) {
+            m_watching = true;
+            m_moved = moved;
+            m_lastMoved = now;
+        }
+        return now - m_lastMoved >= m_limit;
+    }
+
+    CURL* const m_handle;
+    const Clock::duration m_limit;
+    bool m_watching = false;
+    Clock::time_point m_lastMoved;
+    curl_off_t m_moved = 0;
+};
 
 std::string localTimeText(const std::tm& utc) {
     return std::to_string(utc.tm_mday) + "." + std::to_string(utc.tm_mon + 1) + "." +
@@ -131,6 +173,7 @@ void ApiClient::resetCurlHandle() {
 void ApiClient::prepareRequest() {
     curl_easy_setopt(m_curl.get(), CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
     curl_easy_setopt(m_curl.get(), CURLOPT_FRESH_CONNECT, 0L);
+    curl_easy_setopt(m_curl.get(), CURLOPT_FORBID_REUSE, 0L);
     clearResponseBuffers();
     installCurlCallbacks();
 }
@@ -195,10 +238,18 @@ ApiClient::TransferResult ApiClient::transferSigned(OAuthRequestType type, const
     RequestHeaderList headers(m_curl.get(), header);
     // libcurl sends a request again, unchanged, when its kept-alive connection turns out
     // to be closed. A signed write must not go out twice with one nonce, and the first may
-    // have arrived: writes take a fresh connection, which is never resent on. Reads keep
-    // the kept-alive one.
-    if (type != OAuthRequestType::Get) {
+    // have arrived: writes take a fresh connection, which is never resent on. That connection
+    // is closed after the answer: kept, it would be one more closed connection for a later
+    // read to be resent on, nonce and all. Reads keep the one kept-alive connection, so a
+    // read goes out at most twice.
+    const bool write = type != OAuthRequestType::Get;
+    WriteStallWatch stallWatch(m_curl.get(), deploymentSettings().stallSeconds);
+    if (write) {
         curl_easy_setopt(m_curl.get(), CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(m_curl.get(), CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(m_curl.get(), CURLOPT_XFERINFOFUNCTION, &WriteStallWatch::onProgress);
+        curl_easy_setopt(m_curl.get(), CURLOPT_XFERINFODATA, &stallWatch);
+        curl_easy_setopt(m_curl.get(), CURLOPT_NOPROGRESS, 0L);
     }
     switch (type) {
         case OAuthRequestType::Post:
@@ -215,7 +266,13 @@ ApiClient::TransferResult ApiClient::transferSigned(OAuthRequestType type, const
             break;
     }
     setTransferTarget(url);
-    return curl_easy_perform(m_curl.get());
+    const CURLcode result = curl_easy_perform(m_curl.get());
+    if (write) {
+        // The watch lives only for this transfer.
+        curl_easy_setopt(m_curl.get(), CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(m_curl.get(), CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
+    }
+    return result;
 }
 
 bool ApiClient::performGet(const std::string& url) {

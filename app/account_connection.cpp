@@ -24,10 +24,14 @@ void showTitle() {
 }  // namespace
 
 bool connectAccount(const char* name) {
+    const bool wasConnected = userConnected();
+    const LampState lampBefore = lampState();
     debugLog("Main", "Connecting to twitter...", "", 0);
     setLamp(LampState::Receiving);
     if (!selectUser(name)) {
-        setLamp(LampState::Error);
+        // An account that was connected stays so, and its lamp with it; the status line
+        // keeps the selection's own message.
+        setLamp(wasConnected ? lampBefore : LampState::Error);
         return false;
     }
     // The status line is cleared, unless the keyring failed for the first time: that stays.

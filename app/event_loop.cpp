@@ -9,6 +9,8 @@
 #include "toolkit/requester.h"
 #include "toolkit/window.h"
 #include "ui/composer_draft.h"
+#include "ui/timeline_selection.h"
+#include "ui/timeline_view.h"
 
 namespace {
 
@@ -20,6 +22,15 @@ void runLinkProgramSettings(tk::Window& mainWindow) {
     mainWindow.setSleep(true);
     platform::runCommand(kLinkProgramCommand);
     mainWindow.setSleep(wasAsleep);
+}
+
+// A newly connected account starts on its own Home. The page of the account before goes
+// first, so that it never stands under the new title with buttons acting as the new account,
+// even when the new Home cannot be loaded.
+void showNewAccountHome() {
+    clearTweets();
+    setTimelineKind(kTimelineHome);
+    loadTimeLine(kFirstPage);
 }
 
 }  // namespace
@@ -38,19 +49,27 @@ bool handleReturnCode(tk::Application& application, tk::Window& mainWindow, int 
         case return_code::kLinkProgram:
             runLinkProgramSettings(mainWindow);
             break;
-        case return_code::kAddUser:
+        case return_code::kAddUser: {
             saveDraftNow();
-            connectAccount("");
+            const bool connected = connectAccount("");
             updateWindowTitle();
             showAccountDraft();
+            if (connected) {
+                showNewAccountHome();
+            }
             break;
-        case return_code::kSwitchUser:
+        }
+        case return_code::kSwitchUser: {
             saveDraftNow();
-            selectUser(nullptr);
+            const bool switched = selectUser(nullptr);
             updateWindowTitle();
             showAccountDraft();
             showKeyringNotice();
+            if (switched) {
+                showNewAccountHome();
+            }
             break;
+        }
         default:
             break;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "connection/account_store.h"
@@ -29,6 +30,11 @@ const char* getSavedUser(std::uint32_t index) {
     return Twitter::getSavedUser(index);
 }
 
+bool userConnected() {
+    const Twitter* twitter = currentTwitter();
+    return twitter != nullptr && twitter->keysPresent();
+}
+
 bool selectUser(const char* name) {
     constexpr const char* kName = "Twitter";
     const char* chosen = name;
@@ -48,6 +54,9 @@ bool selectUser(const char* name) {
     waitForConnectionThread();
 
     Twitter& twitter = currentOrNewTwitter();
+    // The account that works now, kept when the new one cannot sign in.
+    const std::optional<std::string> connected =
+        twitter.keysPresent() ? std::optional<std::string>(twitter.accountName()) : std::nullopt;
     debugLog(kName, "Initializing user...", account, 0);
     if (twitter.init(account)) {
         debugLog(kName, "User selected", account, 0);
@@ -58,6 +67,10 @@ bool selectUser(const char* name) {
     debugLog(kName, "Retrieving credentials for user...", account, 0);
     if (!twitter.oAuthInit(account)) {
         debugLog(kName, "oAuth failed. Check username and password.", "", 0);
+        if (connected) {
+            // A failed sign-in stores nothing, so the store still holds its token pair.
+            twitter.init(*connected);
+        }
         return false;
     }
     debugLog(kName, "User selected", account, 0);

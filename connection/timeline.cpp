@@ -4,6 +4,7 @@
 #include <string>
 
 #include "connection/page_direction.h"
+#include "connection/tweet_identifier.h"
 #include "connection/twitter.h"
 #include "data/json_data.h"
 #include "diag/debug_log.h"
@@ -40,16 +41,23 @@ std::string Twitter::getID(std::int32_t direction) {
     return m_pagingIds[position];
 }
 
-void Twitter::setDirectionIDs(const std::string& text, std::int32_t direction) {
+void Twitter::setDirectionIDs(const std::string& text, std::int32_t direction,
+                              std::uint32_t shown) {
     const JSONData page(text);
-    const std::uint32_t count = page.getTweetCount();
+    std::uint32_t count = page.getTweetCount();
     if (count == 0) {
         debugLog("Twitter::setDirectionIDs", "No entries", "", 1);
         return;
     }
+    // The page after this one begins behind the last tweet the user saw of it.
+    if (shown > 0 && shown < count) {
+        count = shown;
+    }
     const char* lastId = page.getTweetIDString(count - 1);
     std::string last = lastId != nullptr ? lastId : "";
     if (direction == kNextPage) {
+        // The pages that followed this one before (Pred, then Next) are fetched anew.
+        m_pagingIds.resize(m_pagingPosition.value_or(0) + 1);
         m_pagingIds.push_back(std::move(last));
     } else if (direction == kFirstPage) {
         m_pagingIds.clear();
@@ -69,20 +77,21 @@ std::string Twitter::processTimeLine() {
     return text;
 }
 
-bool Twitter::storePageDocument(const std::string& text, std::int32_t direction) {
+bool Twitter::storePageDocument(const std::string& text, std::int32_t direction,
+                                std::uint32_t shown) {
     std::unique_ptr<JSONData> page = parseResponse(text);
     if (!page) {
         return false;
     }
     m_pageDocument = std::move(page);
-    setDirectionIDs(text, direction);
+    setDirectionIDs(text, direction, shown);
     return true;
 }
 
-bool Twitter::processTimeLine(std::uint32_t /*count*/, std::int32_t direction) {
+bool Twitter::processTimeLine(std::uint32_t count, std::int32_t direction) {
     const std::string text = processTimeLine();
     debugLog("processTimeLine", "Data returned by Twitter", text, 2);
-    if (text.empty() || !storePageDocument(text, direction)) {
+    if (text.empty() || !storePageDocument(text, direction, count)) {
         return false;
     }
     // No user is shown with a page of any other kind.
@@ -104,36 +113,47 @@ bool Twitter::storePage(bool requested, std::uint32_t count, std::int32_t direct
     return false;
 }
 
-bool Twitter::pageByIdentifier(std::int32_t direction, const PageFetch& fetch) {
+bool Twitter::pageByIdentifier(std::int32_t direction, std::uint32_t count,
+                               const PageFetch& fetch) {
     // A fetch that fails leaves the position where it was, so that the same button asks
     // for the same page again.
     const std::optional<std::size_t> position = m_pagingPosition;
-    if (fetch(getID(direction))) {
-        return true;
+    // max_id takes in the tweet it names, which the page before showed last.
+    const std::string maxId = identifierBelow(getID(direction));
+    if (!fetch(maxId, count)) {
+        m_pagingPosition = position;
+        return false;
     }
-    m_pagingPosition = position;
-    return false;
+    // The service counts a page before it takes deleted and hidden tweets out of it, so a
+    // page can come back empty in the middle of a timeline. One more look, as far as the
+    // service reaches at once, finds the tweets behind such a run; of them the first
+    // `count` are shown.
+    if (m_pageDocument->getTweetCount() == 0 && count > 0 && count < kLargestPage) {
+        debugLog("Twitter::pageByIdentifier", "Page empty, looking further", "", 2);
+        fetch(maxId, kLargestPage);
+    }
+    return true;
 }
 
 bool Twitter::getHomeTimeLine(std::uint32_t count, std::int32_t direction) {
     setProgress(0, 6);
-    return pageByIdentifier(direction, [&](const std::string& maxId) {
-        return storePage(requestHomeTimeline(count, maxId), count, direction);
+    return pageByIdentifier(direction, count, [&](const std::string& maxId, std::uint32_t asked) {
+        return storePage(requestHomeTimeline(asked, maxId), count, direction);
     });
 }
 
 bool Twitter::getMentionsTimeLine(std::uint32_t count, std::int32_t direction) {
     setProgress(0, 6);
-    return pageByIdentifier(direction, [&](const std::string& maxId) {
-        return storePage(requestMentions(count, maxId), count, direction);
+    return pageByIdentifier(direction, count, [&](const std::string& maxId, std::uint32_t asked) {
+        return storePage(requestMentions(asked, maxId), count, direction);
     });
 }
 
 bool Twitter::getSearchTimeLine(const std::string& query, std::uint32_t count,
                                 std::int32_t direction) {
     setProgress(0, 6);
-    return pageByIdentifier(direction, [&](const std::string& maxId) {
-        return storePage(requestTweetSearch(query, count, maxId), count, direction);
+    return pageByIdentifier(direction, count, [&](const std::string& maxId, std::uint32_t asked) {
+        return storePage(requestTweetSearch(query, asked, maxId), count, direction);
     });
 }
 
@@ -171,8 +191,8 @@ bool Twitter::getUserTimeLine(const std::string& screenName, std::uint32_t count
     }
     m_userDocument = std::move(user);
 
-    return pageByIdentifier(direction, [&](const std::string& maxId) {
-        if (!requestUserTimeline(screenName, count, maxId, false, true, false)) {
+    return pageByIdentifier(direction, count, [&](const std::string& maxId, std::uint32_t asked) {
+        if (!requestUserTimeline(screenName, asked, maxId, false, true, false)) {
             getTimeLine();
             return false;
         }
@@ -182,7 +202,7 @@ bool Twitter::getUserTimeLine(const std::string& screenName, std::uint32_t count
             debugLog("Twitter::timelineUserGet", "userTimeline empty", "", 2);
             return false;
         }
-        if (!storePageDocument(text, direction)) {
+        if (!storePageDocument(text, direction, count)) {
             return false;
         }
         setProgress(3, 6);

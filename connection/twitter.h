@@ -45,13 +45,15 @@ public:
                          std::int32_t direction);
 
     // Moves the paging position by the direction (see connection/page_direction.h) and
-    // returns the max_id it stands on.
+    // returns the identifier it stands on: the last tweet of the page before the one asked
+    // for, which the request leaves out (its max_id is the identifier just below).
     std::string getID(std::int32_t direction);
-    // Records the last tweet of a new page as the max_id of the page after it.
-    void setDirectionIDs(const std::string& text, std::int32_t direction);
+    // Records the last tweet shown of a new page (of the first `shown` tweets; 0: of all) as
+    // the start of the page after it. A next page replaces whatever followed the position.
+    void setDirectionIDs(const std::string& text, std::int32_t direction, std::uint32_t shown = 0);
     // The last response text.
     std::string processTimeLine();
-    // Stores the last response as the new page; the count is not used.
+    // Stores the last response as the new page, of which the first `count` tweets are shown.
     bool processTimeLine(std::uint32_t count, std::int32_t direction);
     // Reports why a page request failed.
     void getTimeLine();
@@ -67,16 +69,22 @@ public:
     std::optional<std::size_t> pagingPosition() const { return m_pagingPosition; }
     std::int32_t userSearchPage() const { return m_userSearchPage; }
 
+    // The largest page the timelines and the search give (a larger count is taken as this).
+    static constexpr std::uint32_t kLargestPage = 200;
+
 private:
-    // Fetches and stores one page given the max_id it is asked for; true when it was stored.
-    using PageFetch = std::function<bool(const std::string& maxId)>;
-    // Moves the paging position by the direction for the fetch, and back when it fails.
-    bool pageByIdentifier(std::int32_t direction, const PageFetch& fetch);
+    // Fetches and stores one page given the max_id and the count it is asked with; true
+    // when it was stored.
+    using PageFetch = std::function<bool(const std::string& maxId, std::uint32_t count)>;
+    // Moves the paging position by the direction for the fetch of `count` tweets, and back
+    // when it fails.
+    bool pageByIdentifier(std::int32_t direction, std::uint32_t count, const PageFetch& fetch);
     // The end of a page fetch: stores the page when the request succeeded, else says why not.
     bool storePage(bool requested, std::uint32_t count, std::int32_t direction);
-    // Replaces the page document by the text's document and records its paging identifier;
-    // false, with nothing changed, when the text is no JSON document.
-    bool storePageDocument(const std::string& text, std::int32_t direction);
+    // Replaces the page document by the text's document and records its paging identifier
+    // (the last of the first `shown` tweets); false, with nothing changed, when the text is
+    // no JSON document.
+    bool storePageDocument(const std::string& text, std::int32_t direction, std::uint32_t shown);
     // A position (or page number from 0) moved by the direction; never below 0.
     static std::size_t movedBy(std::size_t position, std::int32_t direction);
     // Parses a response; nullptr (and the parser's message on the status line) when the

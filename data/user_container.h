@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,16 @@ public:
     // Adds the accounts of the file; an account read replaces one of the same name.
     // False when the file cannot be read; the container is then unchanged.
     bool load(const std::string& fileName);
-    // Replaces the file with the whole container. Entries with an empty field are left
-    // out. The old file stays as it was unless the new one was written completely.
-    bool save(const std::string& fileName) const;
-    // Both first remove the temporary files of saves that never finished.
+    // Writes the container into the file, merged with the file as it is now: another copy
+    // of the program may have added accounts or signed one in again since this one read
+    // it. Accounts stored here since the last save win over the file's; for any other name
+    // the file's pair wins. The container then holds the merged accounts. Entries with an
+    // empty field are left out of the file. The old file stays as it was unless the new one
+    // was written completely.
+    bool save(const std::string& fileName);
+    // Both first remove the temporary files of saves that never finished. Both work under the
+    // lock file "<file>.lock" beside the file (save creates it), so that copies of the
+    // program change the file one at a time.
 
     // References to every account name in ascending order, valid until the container changes.
     void getUsers(std::vector<const char*>& names) const;
@@ -35,6 +42,8 @@ public:
     const UserKeys* findUser(std::string_view name) const;
     void storeUser(const std::string& name, const std::string& tokenKey,
                    const std::string& tokenSecret);
+    // Stores the keys as they are, the secret's place included (data/account_secrets.h). Like
+    // storeUser, the next save writes them over the file's.
     void storeKeys(const std::string& name, UserKeys keys);
 
     Map::const_iterator begin() const { return m_users.begin(); }
@@ -46,4 +55,6 @@ public:
 
 private:
     Map m_users;
+    // The names stored since the last save, whose pairs the next save writes over the file's.
+    std::set<std::string, std::less<>> m_stored;
 };

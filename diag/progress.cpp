@@ -35,6 +35,16 @@ std::int32_t truncated(float v) {
     return static_cast<std::int32_t>(v);
 }
 
+// The share of a percent that single-precision sums may lose on their way to a whole number:
+// six steps of 16.666666 add up to 99.99999, which is a finished 100, not 99. Far below any
+// step a gauge shows, far above the error of a few thousand sums.
+constexpr float kSummingSlack = 0.01f;
+
+// The total as the gauge shows it: whole percents, truncated, with the summing error forgiven.
+float shownTotal(float total) {
+    return total + kSummingSlack;
+}
+
 std::uint32_t truncatedUnsigned(float v) {
     if (!(v > 0.0f)) {
         return 0;
@@ -94,12 +104,13 @@ void setProgress(std::uint32_t state, std::uint32_t max) {
     debugLog(kName, "Stepsize", truncated(stepSize), 2);
     debugLog(kName, "Setting progress", truncated(t.total), 2);
 
-    if (static_cast<float>(t.lastReported) > t.total) {
-        debugLog(kName, "Progress jumped back", truncated(t.total), 1);
+    const float shown = shownTotal(t.total);
+    if (static_cast<float>(t.lastReported) > shown) {
+        debugLog(kName, "Progress jumped back", truncated(shown), 1);
     }
-    t.lastReported = truncated(t.total);
+    t.lastReported = truncated(shown);
     if (t.sink) {
-        routeSinkCall([percent = truncatedUnsigned(t.total)] {
+        routeSinkCall([percent = truncatedUnsigned(shown)] {
             if (g_tracker.sink) {
                 g_tracker.sink(percent);
             }

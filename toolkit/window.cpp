@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,11 +26,15 @@
 #include "toolkit/settings_store.h"
 #include "toolkit/widget.h"
 #include "toolkit/widget_core.h"
+#include "toolkit/window_place_slot.h"
 #include "toolkit/window_registry.h"
 
 namespace tk {
 
 namespace {
+
+// How far a second running copy's window stands from the first one's, down and right.
+constexpr int kCopyOffset = 32;
 
 // The Qt side of a window: a close request goes to the window's hook instead of closing, and
 // Return that no control took presses the default button.
@@ -134,6 +140,7 @@ struct Window::Impl {
     int width = 0;
     int height = 0;
     bool openedBefore = false;
+    std::unique_ptr<detail::WindowPlaceSlot> placeSlot;
 
     std::unique_ptr<QSettings> settings() const {
         if (application == nullptr || identifier == 0) {
@@ -147,9 +154,30 @@ struct Window::Impl {
     }
 
     void rememberGeometry() const {
+        // The place of the first running copy is the one remembered; the others stand apart
+        // from it only for as long as they run.
+        if (placeSlot != nullptr && placeSlot->slot() > 0) {
+            return;
+        }
         if (auto store = settings()) {
             store->setValue(geometryKey(), frame->saveGeometry());
         }
+    }
+
+    // Takes this copy's slot among the running copies of the program that show the window
+    // (a dialog stands over its parent instead); 0 for the first.
+    int takePlaceSlot() {
+        auto store = settings();
+        if (store == nullptr || parent != nullptr) {
+            return 0;
+        }
+        const QFileInfo file(store->fileName());
+        QDir().mkpath(file.absolutePath());
+        const QString prefix = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() +
+                               QLatin1Char('-') + QString::fromLatin1(identifierText(identifier)) +
+                               QStringLiteral("-place-");
+        placeSlot = std::make_unique<detail::WindowPlaceSlot>(prefix.toStdString());
+        return placeSlot->slot();
     }
 
     bool restoreGeometry() const {
@@ -336,7 +364,11 @@ void Window::open() {
     }
     if (!d.openedBefore) {
         d.openedBefore = true;
-        if (!d.restoreGeometry()) {
+        const int slot = d.takePlaceSlot();
+        if (d.restoreGeometry()) {
+            // A later running copy stands apart from the copies before it.
+            d.frame->move(d.frame->pos() + QPoint(kCopyOffset, kCopyOffset) * slot);
+        } else {
             // A size the program gave before opening stands; otherwise what the content needs.
             if (!d.frame->testAttribute(Qt::WA_Resized)) {
                 d.frame->adjustSize();

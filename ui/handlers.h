@@ -25,5 +25,6 @@ void showUserHook();
 void imagePressedHook(const char* photoAddress);
 
 // A double-click at byte `position` of a tweet text's `line`: opens the link there in the
-// web browser, or else shows the timeline of the "@" name it is in.
+// web browser (a marked link, or an address left as plain text), or else shows the timeline
+// of the "@" name it is in.
 void TextDoubleClick(const std::string& line, std::size_t position);

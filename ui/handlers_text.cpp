@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "diag/debug_log.h"
 #include "platform/commands.h"
 #include "text/display_strings.h"
 #include "text/link_table.h"
+#include "text/text_util.h"
 #include "ui/handlers.h"
 #include "ui/shell.h"
 
@@ -44,25 +46,64 @@ void openInBrowser(const char* address) {
     }
 }
 
-// The position just after the "@" that precedes `position`, or 0 when there is none.
+// Bytes that end a word of the line: white space and the link markers.
+bool endsWord(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kLinkMarker;
+}
+
+// The address of plain text the page did not mark as a link (a photo's or a video's t.co
+// address stays in the text as it came), when the clicked word is one; else empty.
+std::string plainAddressAt(const std::string& line, std::size_t position) {
+    std::size_t start = position;
+    while (start > 0 && !endsWord(line[start - 1])) {
+        --start;
+    }
+    std::size_t end = position;
+    while (end < line.size() && !endsWord(line[end])) {
+        ++end;
+    }
+    std::string word = line.substr(start, end - start);
+    if (!startsWithIgnoringCase(word, "https://") && !startsWithIgnoringCase(word, "http://")) {
+        return {};
+    }
+    // Punctuation of the sentence that follows the address is not part of it.
+    while (!word.empty() &&
+           std::string_view(".,;:!?").find(word.back()) != std::string_view::npos) {
+        word.pop_back();
+    }
+    return word;
+}
+
+// Letters, digits and the underscore: the bytes a screen name is made of.
+bool inScreenName(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The position just after the "@" of the name that holds `position`, or 0 when the clicked
+// byte is not in an "@" name: the search stops at the first byte a name cannot hold.
 std::size_t nameStartBefore(const std::string& line, std::size_t position) {
     std::size_t start = position;
-    while (start > 0 && line[start - 1] != '@') {
+    while (start > 0 && inScreenName(line[start - 1])) {
         debugLog(kLogName, "Char found", line.substr(start - 1), 2);
         --start;
     }
     debugLog(kLogName, "First char", "", 2);
-    return start;
+    return start > 0 && line[start - 1] == '@' ? start : 0;
 }
 
 void showNamedUser(const std::string& line, std::size_t nameStart) {
     debugLog(kLogName, "Detecting length", "", 2);
     std::size_t end = nameStart;
-    while (end < line.size() && line[end] != ' ') {
+    // "@bob," names bob: the name ends where a screen name cannot go on.
+    while (end < line.size() && inScreenName(line[end])) {
         debugLog(kLogName, "Len char", static_cast<std::int32_t>(end - nameStart), 2);
         ++end;
     }
     debugLog(kLogName, "User screen name found", line.substr(nameStart), 1);
+    if (end == nameStart) {
+        // A lone "@" names nobody; the service has no user to show for it.
+        return;
+    }
     const char* name = newDisplayString(line.c_str() + nameStart, end - nameStart);
     if (name != nullptr) {
         postDeferredAction([name] { userButtonHook(name); });
@@ -76,6 +117,10 @@ void TextDoubleClick(const std::string& line, std::size_t position) {
     position = std::min(position, line.size());
     if (const char* address = linkAt(line, position)) {
         openInBrowser(address);
+        return;
+    }
+    if (const std::string address = plainAddressAt(line, position); !address.empty()) {
+        openInBrowser(address.c_str());
         return;
     }
     const std::size_t nameStart = nameStartBefore(line, position);

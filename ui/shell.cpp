@@ -31,6 +31,11 @@ void setLamp(LampState state) {
         g_shell.parts.lamp->setState(static_cast<tk::Lamp::State>(state));
 }
 
+LampState lampState() {
+    return g_shell.parts.lamp != nullptr ? static_cast<LampState>(g_shell.parts.lamp->state())
+                                         : LampState::Ok;
+}
+
 void showProgress(std::uint32_t percent) {
     if (g_shell.parts.gauge != nullptr) {
         // Far beyond the gauge's range it still shows full, without wrapping to negative.

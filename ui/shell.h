@@ -67,6 +67,8 @@ const ShellSettings& shellSettings();
 
 // Sets the status bar's lamp; nothing happens while there is none.
 void setLamp(LampState state);
+// The lamp's state; ok while there is no lamp.
+LampState lampState();
 
 // The progress sink: sets the status bar's gauge to `percent` (shown full from 100 on);
 // nothing happens while there is none.

@@ -17,6 +17,7 @@
 #include "text/display_strings.h"
 #include "text/text_util.h"
 #include "toolkit/group.h"
+#include "toolkit/scroll_area.h"
 #include "toolkit/timers.h"
 #include "ui/shell.h"
 #include "ui/timeline_selection.h"
@@ -153,6 +154,10 @@ void showStoredPage(std::function<void(bool added)> finished) {
             debugLog(kLogName, "Adding user data", "", 2);
             content->add(std::move(userView));
         }
+    }
+    // A new page opens at its top, wherever the page before was scrolled to.
+    if (tk::ScrollArea* area = shell().parts.timelineArea) {
+        area->scrollToTop();
     }
     debugLog(kLogName, "Adding tweets", build->pageSize, 2);
     build->generation = viewState().pageGeneration;

@@ -8,26 +8,64 @@ from datetime import datetime, timezone
 
 
 class ServiceClock:
+    """The machine's clock plus a skew; or, stopped, a time that moves only when told to, so
+    that a test of time never waits for, nor races, the machine's clock."""
+
     def __init__(self, skew_seconds=0.0):
         self._lock = threading.Lock()
         self._start_skew = float(skew_seconds)
         self._skew = float(skew_seconds)
+        self._stopped_at = None  # the service's time while the clock stands still
 
     @property
     def skew(self):
         with self._lock:
+            if self._stopped_at is not None:
+                return self._stopped_at - time.time()
             return self._skew
+
+    @property
+    def stopped(self):
+        with self._lock:
+            return self._stopped_at is not None
 
     def set_skew(self, seconds):
         with self._lock:
             self._skew = float(seconds)
+            if self._stopped_at is not None:
+                self._stopped_at = time.time() + self._skew
+
+    def stop(self):
+        """Stands still at the time it shows now."""
+        with self._lock:
+            if self._stopped_at is None:
+                self._stopped_at = time.time() + self._skew
+
+    def run(self):
+        """Runs on with the machine's clock from the time it stood still at."""
+        with self._lock:
+            if self._stopped_at is not None:
+                self._skew = self._stopped_at - time.time()
+                self._stopped_at = None
+
+    def advance(self, seconds):
+        """Moves the clock on by that many seconds (back, when negative)."""
+        with self._lock:
+            if self._stopped_at is not None:
+                self._stopped_at += float(seconds)
+            else:
+                self._skew += float(seconds)
 
     def restore(self):
-        """Back to the skew given at start."""
-        self.set_skew(self._start_skew)
+        """Back to the skew given at start, running."""
+        with self._lock:
+            self._skew = self._start_skew
+            self._stopped_at = None
 
     def now(self, extra=0.0):
-        return time.time() + self.skew + extra
+        with self._lock:
+            base = self._stopped_at if self._stopped_at is not None else time.time() + self._skew
+        return base + extra
 
 
 def http_date(timestamp):

@@ -88,18 +88,31 @@ def _faults_clear(service, request):
     return _reply({'ok': True})
 
 
+_CLOCK_CHANGES = ('skew', 'stopped', 'advance', 'advance_windows')
+
+
 def _clock(service, request):
-    """skew: the service's clock against the machine's; advance_windows: seconds by which
-    the rate-limit windows move on, as if that time had passed (the OAuth clock stays)."""
+    """skew: the service's clock against the machine's; stopped: true makes it stand still
+    (false runs it on from there); advance: seconds by which it moves on, OAuth check and
+    date header included; advance_windows: seconds by which only the rate-limit windows move
+    on, as if that time had passed (the OAuth clock stays)."""
     if request.method == 'POST':
         asked = _body(request)
-        if 'skew' not in asked and 'advance_windows' not in asked:
-            raise ValueError('give skew or advance_windows')
+        if not any(name in asked for name in _CLOCK_CHANGES):
+            raise ValueError('give one of ' + ', '.join(_CLOCK_CHANGES))
         if 'skew' in asked:
             service.clock.set_skew(float(asked['skew']))
+        if 'stopped' in asked:
+            if asked['stopped']:
+                service.clock.stop()
+            else:
+                service.clock.run()
+        if 'advance' in asked:
+            service.clock.advance(float(asked['advance']))
         if 'advance_windows' in asked:
             service.rates.advance(float(asked['advance_windows']))
-    return _reply({'skew': service.clock.skew, 'now': service.clock.now()})
+    return _reply({'skew': service.clock.skew, 'now': service.clock.now(),
+                   'stopped': service.clock.stopped})
 
 
 def _settings(service, request):

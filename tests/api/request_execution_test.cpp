@@ -210,6 +210,62 @@ TEST_F(RequestExecutionTest, WriteIsNeverResentOnAClosedKeptAliveConnection) {
     EXPECT_EQ(requests[4].connection, requests[3].connection);
 }
 
+// Writes leave no connection behind: a read that meets a closed connection is resent once,
+// on a fresh one, and not once more for every connection a write used (over HTTP/1.1 each
+// such connection was one more resend with the same nonce).
+TEST_F(RequestExecutionTest, AReadIsResentAtMostOnceAfterWrites) {
+    ASSERT_TRUE(client.performGet(homeUrl()));
+    ASSERT_TRUE(client.followUser("frank", false));
+    ASSERT_TRUE(client.postStatus("first of three"));
+    ASSERT_TRUE(client.unfollowUser("bob", false));
+    ASSERT_TRUE(sim().clearLog());
+
+    // Every connection the read goes out on now closes without an answer.
+    SimFault fault;
+    fault.kind = "close";
+    fault.count = 10;
+    ASSERT_TRUE(inject(fault));
+    EXPECT_FALSE(client.performGet(homeUrl()));
+
+    const std::vector<LoggedRequest> sent = loggedRequests(sim());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_LE(sent.size(), 2u) << "sent once, and resent at most once";
+    for (const LoggedRequest& request : sent) {
+        EXPECT_EQ(request.path, kHome);
+        EXPECT_EQ(oauthParameter(request.authorization, "oauth_nonce"),
+                  oauthParameter(sent[0].authorization, "oauth_nonce"));
+    }
+}
+
+// A write that gets no answer gives up after the stall time as a read does: the form it sent
+// does not count as a transfer that keeps moving. The service answers after four seconds;
+// a write that waited the stall time of one second has given up long before.
+TEST_F(RequestExecutionTest, AnUnansweredWriteGivesUpAfterTheStallTime) {
+    useSim(sim(), 1);
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+        const char* path;
+    } cases[] = {
+        {"post", [this] { return client.postStatus("slow"); }, "/1.1/statuses/update.json"},
+        {"unfollow", [this] { return client.unfollowUser("bob", false); },
+         "/1.1/friendships/destroy.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimFault fault;
+        fault.kind = "stall_before";
+        fault.seconds = 4;
+        fault.path = c.path;
+        ASSERT_TRUE(sim().injectFault(fault));
+        LogRecorder status;
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(status.lastShown(), "No answer from twitter, the outcome is unknown");
+    }
+    // Answered writes go through.
+    EXPECT_TRUE(client.postStatus("not slow"));
+}
+
 TEST_F(RequestExecutionTest, StalledTransfersEndWithTheFailureMessage) {
     useSim(sim(), 1);
     for (const char* kind : {"stall_before", "stall_mid"}) {

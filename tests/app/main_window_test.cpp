@@ -194,9 +194,7 @@ TEST_F(MainWindow, AScreenReaderNamesTheComposerTheToolbarAndTheStatusBar) {
 }
 
 TEST_F(MainWindow, PlaceAndSizeAreRememberedUnderQuil) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    ASSERT_NE(config, nullptr);
-    const std::string file = std::string(config) + "/Quillon/QUIL.ini";
+    const std::string file = configDir + "/Quillon/QUIL.ini";
     std::filesystem::remove(file);
     script([&] { choose(return_code::kQuit); });
     EXPECT_EQ(runSignedIn(), 0);
@@ -206,7 +204,7 @@ TEST_F(MainWindow, PlaceAndSizeAreRememberedUnderQuil) {
     EXPECT_NE(contents.str().find("QUIL="), std::string::npos) << contents.str();
 }
 
-TEST_F(MainWindow, SwitchUserChangesNeitherLampNorStatusAndRetitles) {
+TEST_F(MainWindow, SwitchUserLeavesTheLampWhileChoosingAndRetitles) {
     writeIcon("ACCOUNT=ann\n");
     writeAccounts(accountLine("ann") + accountLine("bob"));
     std::vector<std::string> lampsWhileChoosing;
@@ -224,7 +222,7 @@ TEST_F(MainWindow, SwitchUserChangesNeitherLampNorStatusAndRetitles) {
     });
     script([&] {
         EXPECT_EQ(window().title(), "bob, Quillon V 4.4.2");
-        EXPECT_EQ(lampState(), "error");
+        EXPECT_EQ(lampState(), "ok") << "bob's Home is loaded";
         EXPECT_NE(status(), "Connecting to twitter...");
         choose(return_code::kQuit);
     });
@@ -265,6 +263,133 @@ TEST_F(MainWindow, AddUserConnectsWithTheLampAndStatusLine) {
         << "Add User connects with the message";
     EXPECT_EQ(lampWhileAsking, "receiving");
     EXPECT_NE(readAccounts().find("bob " + bob.token), std::string::npos);
+}
+
+// The token a request to `path` went out with last, or "(none)".
+std::string lastToken(SimServer& server, const std::string& path) {
+    std::string token = "(none)";
+    for (const LoggedRequest& request : loggedRequests(server)) {
+        if (request.path == path) {
+            token = oauthParameter(request.authorization, "oauth_token");
+        }
+    }
+    return token;
+}
+
+constexpr const char* kHomePath = "/1.1/statuses/home_timeline.json";
+
+// Add User that does not sign the new account in keeps the account that works: title,
+// tokens, lamp and page; the status line says why, and nothing is stored.
+TEST_F(MainWindow, AFailedOrCancelledSignInKeepsTheConnectedAccount) {
+    struct Case {
+        const char* name;
+        const char* userName;  // nullptr: the dialog is closed as it opened
+        const char* password;
+    };
+    const SimAccount ann = sim().account("ann");
+    for (const Case& c : {Case{"wrong password", "bob", "not bob's password"},
+                          Case{"dialog closed", nullptr, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<tk::Widget*> page;
+        script([&] { toolbar().clickButton(kHome); });
+        script([&] {
+            page = shell().parts.content->children();
+            ASSERT_EQ(lampState(), "ok");
+            choose(return_code::kAddUser);
+        });
+        script([&] {
+            const UserPwdDialogParts& dialog = userPwdDialogParts();
+            ASSERT_TRUE(dialog.window != nullptr && dialog.window->isOpen());
+            if (c.userName == nullptr) {
+                dialog.window->requestClose();
+                return;
+            }
+            dialog.userName->type(c.userName);
+            dialog.password->type(c.password);
+            dialog.ok->click();
+        });
+        script([&] {
+            // Without a password the sign-in asks once more; closed again, it gives up.
+            if (c.userName == nullptr && userPwdDialogParts().window->isOpen()) {
+                userPwdDialogParts().window->requestClose();
+            }
+        });
+        script([&] {
+            EXPECT_EQ(window().title(), "ann, Quillon V 4.4.2");
+            EXPECT_EQ(lampState(), "ok");
+            EXPECT_EQ(status(), "oAuth failed. Check username and password.");
+            EXPECT_EQ(shell().parts.content->children(), page) << "the page stays";
+            ASSERT_TRUE(sim().clearLog());
+            toolbar().clickButton(kHome);
+        });
+        script([&] {
+            EXPECT_EQ(lampState(), "ok") << status();
+            choose(return_code::kQuit);
+        });
+        EXPECT_EQ(runSignedIn(), 0);
+        EXPECT_EQ(lastToken(sim(), kHomePath), ann.token) << "ann's requests go on working";
+        EXPECT_EQ(readAccounts(), accountLine("ann"));
+    }
+}
+
+// An account that Switch User or Add User connects opens on its own Home; the page of the
+// account before never stays under the new title, even when the new Home cannot be loaded.
+TEST_F(MainWindow, ANewlyConnectedAccountShowsItsHome) {
+    struct Case {
+        const char* name;
+        bool add;
+        bool homeFails;
+    };
+    const SimAccount bob = sim().account("bob");
+    for (const Case& c : {Case{"switch", false, false}, Case{"add", true, false},
+                          Case{"switch, Home refused", false, true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim().reset());
+        script([&] { toolbar().clickButton(kHome); });
+        script([&] {
+            ASSERT_GT(shell().parts.content->childCount(), 0u);
+            ASSERT_TRUE(sim().clearLog());
+            if (c.homeFails) {
+                SimFault fault;
+                fault.kind = "status";
+                fault.status = 503;
+                fault.path = kHomePath;
+                ASSERT_TRUE(sim().injectFault(fault));
+            }
+            choose(c.add ? return_code::kAddUser : return_code::kSwitchUser);
+        });
+        script([&] {
+            if (c.add) {
+                const UserPwdDialogParts& dialog = userPwdDialogParts();
+                ASSERT_TRUE(dialog.window != nullptr && dialog.window->isOpen());
+                dialog.userName->type(bob.screenName);
+                dialog.password->type(bob.password);
+                dialog.ok->click();
+            } else {
+                const UserSelectDialogParts& dialog = userSelectDialogParts();
+                ASSERT_TRUE(dialog.window != nullptr && dialog.window->isOpen());
+                dialog.list->click(1);
+                dialog.window->requestClose();
+            }
+        });
+        script([&] {
+            EXPECT_EQ(window().title(), "bob, Quillon V 4.4.2");
+            EXPECT_EQ(timelineKind(), kTimelineHome);
+            if (c.homeFails) {
+                EXPECT_EQ(shell().parts.content->childCount(), 0u) << "ann's page is gone";
+                EXPECT_EQ(lampState(), "error");
+            } else {
+                EXPECT_GT(shell().parts.content->childCount(), 0u);
+                EXPECT_EQ(lampState(), "ok");
+                EXPECT_EQ(status(), "");
+            }
+            choose(return_code::kQuit);
+        });
+        writeIcon("ACCOUNT=ann\n");
+        writeAccounts(accountLine("ann") + (c.add ? "" : accountLine("bob")));
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(lastToken(sim(), kHomePath), bob.token);
+    }
 }
 
 TEST_F(MainWindow, ReturnCodesArrivingInsideADialogAreDropped) {

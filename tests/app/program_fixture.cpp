@@ -1,6 +1,8 @@
 #include "tests/app/program_fixture.h"
 
 #include <unistd.h>
+#include <QSettings>
+#include <QString>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +71,12 @@ void ProgramTest::SetUp() {
         std::make_unique<ScopedEnvironmentVariable>("XDG_DATA_HOME", (workDir + "/data").c_str());
     m_bus = std::make_unique<ScopedEnvironmentVariable>(
         "DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + workDir + "/no-bus").c_str());
+    // Settings of this test alone: test programs running side by side would otherwise share
+    // the build tree's settings folder, and with it the remembered window places, which only
+    // the first of several running copies of the program takes.
+    configDir = workDir + "/config";
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(configDir));
 }
 
 void ProgramTest::TearDown() {

@@ -80,6 +80,7 @@ protected:
     std::string programName;
     std::string iconPath;
     std::string workDir;
+    std::string configDir;  // where this test's program keeps its settings (window places)
 
 private:
     std::unique_ptr<ScopedWorkingDir> m_workDir;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "connection/account_store.h"
 #include "connection/connection_state.h"
 #include "connection/page_direction.h"
+#include "connection/timeline_functions.h"
 #include "connection/twitter.h"
 #include "data/user_container.h"
 #include "tests/connection/connection_fixture.h"
@@ -279,19 +281,39 @@ TEST_F(AccountSelectionTest, CancelledFirstSelectionCreatesNoConnection) {
     EXPECT_EQ(currentTwitter(), nullptr);
 }
 
-TEST_F(AccountSelectionTest, SelectingAnUnstoredAccountAfterAStoredOneClearsTheTokenPair) {
-    writeAccountFile(accountLine("ann", "ann"));
+// A sign-in that fails after an account was connected keeps that account: its name, its
+// token pair, and requests that work; nothing is stored.
+TEST_F(AccountSelectionTest, AFailedSignInAfterAStoredAccountKeepsThatAccount) {
+    const std::string contents = accountLine("ann", "ann");
+    writeAccountFile(contents);
     ASSERT_TRUE(loadUsers());
     ASSERT_TRUE(selectUser("ann"));
+    const SimAccount ann = sim().account("ann");
 
-    // The sign-in of the second account is refused at its first step.
-    ASSERT_TRUE(sim().injectFault(statusFault("/oauth/request_token", 500)));
-    EXPECT_FALSE(selectUser("nobody"));
-
-    EXPECT_EQ(twitter().accountName(), "nobody");
-    EXPECT_FALSE(twitter().keysPresent());
-    EXPECT_EQ(tokenKey(twitter()), "");
-    EXPECT_EQ(tokenSecret(twitter()), "");
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* account;
+    };
+    for (const Case& c : {
+             Case{"refused at its first step",
+                  [&] { ASSERT_TRUE(sim().injectFault(statusFault("/oauth/request_token", 500))); },
+                  "nobody"},
+             Case{"wrong password",
+                  [] { scripted_pwd_dialog::queueAnswer("bob", "not bob's password"); }, ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        EXPECT_FALSE(selectUser(c.account));
+        EXPECT_EQ(log.userLines().back(), "Twitter: oAuth failed. Check username and password. ()");
+        EXPECT_EQ(twitter().accountName(), "ann");
+        EXPECT_TRUE(twitter().keysPresent());
+        EXPECT_EQ(tokenKey(twitter()), ann.token);
+        EXPECT_EQ(tokenSecret(twitter()), ann.tokenSecret);
+        EXPECT_EQ(storedNames(), std::vector<std::string>{"ann"});
+        EXPECT_EQ(readAccountFile(), contents);
+        EXPECT_TRUE(getHomeTimeLine(2, kFirstPage));
+    }
 }
 
 TEST_F(AccountSelectionTest, CopyUserNameTruncatesToTheBuffer) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
+#include "connection/tweet_identifier.h"
 #include "connection/twitter.h"
 #include "tests/connection/connection_fixture.h"
 
@@ -46,51 +48,75 @@ protected:
     }
 };
 
+// The texts of the page's tweets, first to last.
+Ids pageTexts() {
+    Ids texts;
+    for (std::uint32_t i = 0; getTweetText(i) != nullptr; ++i) {
+        texts.emplace_back(getTweetText(i));
+    }
+    return texts;
+}
+
 // The service counts a page before it takes out deleted tweets and tweets the reader may not
 // see. Below "Note number 1", ann's home holds five deleted tweets and a retweet of a
 // suspended user's tweet, then three older notes.
-TEST_F(ServicePagesTest, BelowAHoleNextKeepsShowingTheOneTweetItStartsFrom) {
+TEST_F(ServicePagesTest, BelowAHoleNextReachesTheOlderNotesShowingEveryTweetOnce) {
     const std::string note1 = "1049935060792377345";
     home(kFirst);
-    std::vector<std::uint32_t> sizes;
-    for (int i = 0; i < 8; ++i) {
-        home(kNext);
-        sizes.push_back(twitter().pageDocument().getTweetCount());
+    Ids seen = pageTexts();
+    Ids seenIds;
+    // More Nexts than the timeline has pages: a walk that goes round in circles ends too.
+    for (int i = 0; i < 20 && twitter().pageDocument().getTweetCount() > 0; ++i) {
+        for (std::uint32_t k = 0; getTweetIDString(k) != nullptr; ++k) {
+            EXPECT_EQ(std::count(seenIds.begin(), seenIds.end(), getTweetIDString(k)), 0)
+                << getTweetText(k);
+            seenIds.emplace_back(getTweetIDString(k));
+        }
+        const std::string last = lastId();
+        EXPECT_EQ(home(kNext), identifierBelow(last));
+        for (const std::string& text : pageTexts()) {
+            seen.push_back(text);
+        }
     }
-    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{5, 5, 5, 5, 5, 5, 5, 4}));
-    EXPECT_EQ(lastId(), note1);
-
-    // The page from note1 holds note1 alone; every Next asks for it again, and the older
-    // notes below the hole are never reached.
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(home(kNext), note1);
-        EXPECT_EQ(twitter().pageDocument().getTweetCount(), 1u);
-        EXPECT_EQ(lastId(), note1);
+    EXPECT_EQ(twitter().pageDocument().getTweetCount(), 0u) << "the walk reached the end";
+    const auto note = std::find(seen.begin(), seen.end(), "Note number 1 from the harbour");
+    ASSERT_NE(note, seen.end());
+    const Ids below(note + 1, seen.end());
+    EXPECT_EQ(below.size(), 3u);
+    for (const std::string& text : below) {
+        EXPECT_EQ(text.find("Harbour archive"), 0u) << text;
     }
-    const Ids ids = twitter().pagingIds();
-    ASSERT_GE(ids.size(), 4u);
-    EXPECT_EQ(Ids(ids.end() - 4, ids.end()), (Ids{note1, note1, note1, note1}));
 }
 
-TEST_F(ServicePagesTest, EmptyPageInTheMiddleShowsNothingAndTheNextNextStartsAgain) {
+TEST_F(ServicePagesTest, AnEmptyPageInTheMiddleIsLookedPast) {
     home(kFirst);
     const std::string page1 = lastId();
     home(kNext);
     const std::string page2 = lastId();
-    // Meanwhile page 2's last tweet and the four that follow it in ann's home are deleted.
-    ASSERT_TRUE(
-        sim().loadWorldData(worldWithDeleted({page2, "1050008041681977374", "1050005525099577373",
-                                              "1050003008517177372", "1050000491934777371"})));
+    // Meanwhile the five tweets that follow page 2 in ann's home are deleted: the service
+    // counts the next page of five and finds nothing left to send.
+    const Ids deleted = {"1050005525099577373", "1050003008517177372", "1050000491934777371",
+                         "1049990425605177367", "1049987909022777366"};
+    ASSERT_TRUE(sim().loadWorldData(worldWithDeleted(deleted)));
+    ASSERT_TRUE(sim().clearLog());
 
-    EXPECT_EQ(log.record([&] { return home(kNext); }), page2);
-    EXPECT_EQ(twitter().pageDocument().getTweetCount(), 0u);
+    EXPECT_TRUE(log.record([&] { return getHomeTimeLine(kPageSize, kNext); }));
     EXPECT_TRUE(log.wroteQuietly("Twitter::setDirectionIDs: No entries ()"));
-    EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page2}));
-    EXPECT_EQ(twitter().pagingPosition(), 2u);
-
-    // Next from the last element moves past the end: the newest page again.
-    EXPECT_EQ(home(kNext), "-");
-    EXPECT_EQ(twitter().pageDocument().getTweetCount(), kPageSize);
+    // A second look, as far as the service reaches at once, finds the tweets behind the run.
+    const std::vector<ReceivedRequest> asked = apiRequests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].value("count"), std::to_string(kPageSize));
+    EXPECT_EQ(asked[1].value("count"), std::to_string(Twitter::kLargestPage));
+    EXPECT_EQ(asked[1].value("max_id"), asked[0].value("max_id"));
+    ASSERT_GT(twitter().pageDocument().getTweetCount(), kPageSize);
+    for (const std::string& id : deleted) {
+        EXPECT_EQ(std::count(twitter().pagingIds().begin(), twitter().pagingIds().end(), id), 0);
+    }
+    // The page after it begins behind the fifth tweet, the last one the view shows.
+    const std::string fifth = text(getTweetIDString(kPageSize - 1));
+    EXPECT_EQ(twitter().pagingIds(), (Ids{"", page1, page2, fifth}));
+    EXPECT_EQ(home(kNext), identifierBelow(fifth));
+    EXPECT_NE(text(getTweetIDString(0)), fifth);
 }
 
 TEST_F(ServicePagesTest, RateLimitedHomeTimelineSaysSoAndTheNextWindowWorks) {

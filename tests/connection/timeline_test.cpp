@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "connection/page_functions.h"
 #include "connection/shown_user_functions.h"
 #include "connection/timeline_functions.h"
+#include "connection/tweet_identifier.h"
 #include "connection/twitter.h"
 #include "tests/connection/connection_fixture.h"
 
@@ -27,7 +29,32 @@ void PrintTo(const PageKind& kind, std::ostream* out) {
     *out << kind.name;
 }
 
-class PageKindTest : public TimelineTest, public ::testing::WithParamInterface<PageKind> {};
+class PageKindTest : public TimelineTest, public ::testing::WithParamInterface<PageKind> {
+protected:
+    // The first request to the kind's path since the log was cleared: a page found empty is
+    // asked for a second time, further.
+    ReceivedRequest pageRequest() {
+        for (const ReceivedRequest& request : apiRequests()) {
+            if (request.path == GetParam().path) {
+                return request;
+            }
+        }
+        ADD_FAILURE() << "no request to " << GetParam().path;
+        return {};
+    }
+
+    // The identifier of the last tweet the view shows of the page (a page asked for further
+    // holds more).
+    std::string lastShownId() {
+        std::uint32_t shown = twitter().pageDocument().getTweetCount();
+        for (const auto& [name, value] : GetParam().parameters) {
+            if (std::string(name) == "count") {
+                shown = std::min<std::uint32_t>(shown, std::stoul(value));
+            }
+        }
+        return shown > 0 ? text(getTweetIDString(shown - 1)) : "";
+    }
+};
 
 TEST_P(PageKindTest, EveryDirectionSendsTheMaxIdOfItsPosition) {
     const PageKind& kind = GetParam();
@@ -43,22 +70,24 @@ TEST_P(PageKindTest, EveryDirectionSendsTheMaxIdOfItsPosition) {
           Step{kNextPage, 2, 3}, Step{kPreviousPage, 1, 2}, Step{kPreviousPage, 0, 1}}) {
         sim().clearLog();
         ASSERT_TRUE(kind.fetch(step.direction)) << step.direction;
-        const ReceivedRequest request = lastApiRequest();
+        const ReceivedRequest request = pageRequest();
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.path, kind.path);
         if (step.maxIdPage == 0) {
             EXPECT_FALSE(request.has("max_id")) << step.direction;
         } else {
-            EXPECT_EQ(request.value("max_id"), lastIds.at(step.maxIdPage)) << step.direction;
+            // The page after one begins below its last tweet, which max_id would take in.
+            EXPECT_EQ(request.value("max_id"), identifierBelow(lastIds.at(step.maxIdPage)))
+                << step.direction;
         }
         for (const auto& [name, value] : kind.parameters) {
             EXPECT_EQ(request.value(name), value) << name;
         }
         ASSERT_GT(twitter().pageDocument().getTweetCount(), 0u);
         if (step.shownPage == lastIds.size()) {
-            lastIds.push_back(lastId());
+            lastIds.push_back(lastShownId());
         } else {
-            EXPECT_EQ(lastId(), lastIds.at(step.shownPage)) << step.direction;
+            EXPECT_EQ(lastShownId(), lastIds.at(step.shownPage)) << step.direction;
         }
     }
     EXPECT_EQ(lastIds.size(), 4u);
@@ -129,7 +158,7 @@ TEST_F(TimelineTest, UserWhoseTimelineFailsIsShownOverTheOldPage) {
     EXPECT_EQ(text(getShownUserScreename()), "bob");
     EXPECT_EQ(text(getTweetIDString(0)), firstTweet);
     EXPECT_TRUE(log.wroteQuietly("Twitter::getTimeLine: Error loading timeline ()"));
-    EXPECT_EQ(lastApiRequest().value("max_id"), page1);
+    EXPECT_EQ(lastApiRequest().value("max_id"), identifierBelow(page1));
 }
 
 TEST_F(TimelineTest, UnknownUserStopsAfterTheProfileRequest) {

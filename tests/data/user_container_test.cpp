@@ -1,18 +1,22 @@
 #include "data/user_container.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -49,13 +53,17 @@ protected:
         std::ifstream in(keys, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // In name order.
     std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir)) {
             names.push_back(entry.path().filename().string());
         }
+        std::sort(names.begin(), names.end());
         return names;
     }
+    // The file and the lock file beside it, which stays.
+    const std::vector<std::string> fileAndLock = {"keys.dat", "keys.dat.lock"};
 
     ScopedTempDir folder{"quillon-accounts"};
     std::string dir;
@@ -173,10 +181,87 @@ TEST_F(UserContainerTest, SaveWritesCompleteEntriesInNameOrder) {
         (std::vector<Account>{{"Alice", "K1", "S1"}, {"alice", "k1", "s1"}, {"bob", "k2", "s2"}}));
 }
 
-TEST_F(UserContainerTest, EmptyContainerSavesAnEmptyFile) {
-    write("alice k1 s1\n");
+TEST_F(UserContainerTest, EmptyContainerSavesTheFileAsItIs) {
     ASSERT_TRUE(UserContainer().save(keys));
     EXPECT_EQ(read(), "");
+    // An account another copy stored stays.
+    write("alice k1 s1\n");
+    ASSERT_TRUE(UserContainer().save(keys));
+    EXPECT_EQ(read(), "alice k1 s1\n");
+}
+
+// Two copies of the program read the file at start; each then signs an account in and
+// saves. Neither loses what the other stored.
+TEST_F(UserContainerTest, TwoCopiesKeepEachOthersAccounts) {
+    write("ann k1 s1\n");
+    UserContainer first;
+    UserContainer second;
+    ASSERT_TRUE(first.load(keys));
+    ASSERT_TRUE(second.load(keys));
+
+    first.storeUser("bob", "k2", "s2");
+    ASSERT_TRUE(first.save(keys));
+    second.storeUser("chloe", "k3", "s3");
+    ASSERT_TRUE(second.save(keys));
+    EXPECT_EQ(read(), "ann k1 s1\nbob k2 s2\nchloe k3 s3\n");
+    // The second copy now offers the first one's account as well.
+    EXPECT_NE(second.findUser("bob"), nullptr);
+
+    // ann signed in again in the first copy: the second keeps her new pair when it saves.
+    first.storeUser("ann", "k1-new", "s1-new");
+    ASSERT_TRUE(first.save(keys));
+    second.storeUser("dave", "k4", "s4");
+    ASSERT_TRUE(second.save(keys));
+    EXPECT_EQ(read(), "ann k1-new s1-new\nbob k2 s2\nchloe k3 s3\ndave k4 s4\n");
+    ASSERT_NE(second.findUser("ann"), nullptr);
+    EXPECT_EQ(second.findUser("ann")->tokenKey, "k1-new");
+
+    // And what a copy signed in itself wins over the file's older pair.
+    second.storeUser("bob", "k2-new", "s2-new");
+    ASSERT_TRUE(second.save(keys));
+    EXPECT_EQ(read(), "ann k1-new s1-new\nbob k2-new s2-new\nchloe k3 s3\ndave k4 s4\n");
+    EXPECT_EQ(filesInDir(), fileAndLock);
+}
+
+// Whether a process waits for a lock on the file with this inode (/proc/locks marks waiting
+// requests with "->").
+bool someoneWaitsForLock(ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    const std::string mark = ":" + std::to_string(inode) + " ";
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(UserContainerTest, SaveWaitsWhileAnotherCopyChangesTheFile) {
+    write("ann k1 s1\n");
+    UserContainer users;
+    ASSERT_TRUE(users.load(keys));
+    users.storeUser("chloe", "k3", "s3");
+
+    // Another copy holds the lock while it reads, merges and writes.
+    const int other = ::open((keys + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    struct stat lockFile {};
+    ASSERT_EQ(::fstat(other, &lockFile), 0);
+
+    std::atomic<bool> saved{false};
+    std::thread saving([&] {
+        EXPECT_TRUE(users.save(keys));
+        saved = true;
+    });
+    while (!saved && !someoneWaitsForLock(lockFile.st_ino)) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(saved) << "the save went ahead while another copy held the lock";
+    write("ann k1 s1\nbob k2 s2\n");
+    ::close(other);
+    saving.join();
+    EXPECT_EQ(read(), "ann k1 s1\nbob k2 s2\nchloe k3 s3\n");
 }
 
 TEST_F(UserContainerTest, SavedFileIsPrivateWhateverTheUmask) {
@@ -192,7 +277,7 @@ TEST_F(UserContainerTest, SavedFileIsPrivateWhateverTheUmask) {
         struct stat info {};
         ASSERT_EQ(::stat(keys.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u) << "umask " << std::oct << mask;
-        EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
+        EXPECT_EQ(filesInDir(), fileAndLock);
     }
 }
 
@@ -211,7 +296,7 @@ TEST_F(UserContainerTest, FailedRenameLeavesNoTemporaryFile) {
     UserContainer users;
     users.storeUser("alice", "k1", "s1");
     EXPECT_FALSE(users.save(keys));
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
+    EXPECT_EQ(filesInDir(), fileAndLock);
     EXPECT_TRUE(fs::is_directory(keys));
 }
 
@@ -228,7 +313,7 @@ TEST_F(UserContainerTest, FullDiskKeepsTheOldFile) {
     }
     EXPECT_TRUE(log.showedUser("UserContainer: Error saving user ()"));
     EXPECT_EQ(read(), old);
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
+    EXPECT_EQ(filesInDir(), fileAndLock);
     // The account stays for this run.
     EXPECT_NE(users.findUser("bob"), nullptr);
 }
@@ -253,11 +338,11 @@ TEST_F(UserContainerTest, SaveKilledHalfWayLeavesATemporaryFileThatTheNextLoadRe
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(filesInDir().size(), 2u);
+    ASSERT_EQ(filesInDir().size(), 3u) << "the file, its lock file and the unfinished save";
 
     UserContainer users;
     EXPECT_TRUE(users.load(keys));
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"keys.dat"});
+    EXPECT_EQ(filesInDir(), fileAndLock);
     EXPECT_EQ(read(), old);
 }
 
@@ -285,6 +370,7 @@ TEST_F(UserContainerTest, LoadAndSaveRemoveOnlyTheStoresOwnTemporaryFiles) {
 
         std::vector<std::string> expected = others;
         expected.push_back("keys.dat");
+        expected.push_back("keys.dat.lock");
         expected.push_back("keys.dat.part-linked");
         std::vector<std::string> left = filesInDir();
         std::sort(expected.begin(), expected.end());

@@ -42,11 +42,12 @@ TEST_F(ProgressTest, WorkedExampleWithNestedLevel) {
 TEST_F(ProgressTest, SixStepsInSinglePrecision) {
     setProgress(0, 6);
     setProgress(1, 6);
-    EXPECT_EQ(shown.back(), 16u);
+    EXPECT_EQ(shown.back(), 16u) << "whole percents, truncated";
     for (std::uint32_t i = 2; i <= 6; ++i) {
         setProgress(i, 6);
     }
-    EXPECT_EQ(shown.back(), 99u);
+    // The steps sum to 99.99999 in single precision; the gauge still ends full.
+    EXPECT_EQ(shown.back(), 100u);
 
     shown.clear();
     setProgress(0, 6);
@@ -54,6 +55,48 @@ TEST_F(ProgressTest, SixStepsInSinglePrecision) {
     EXPECT_EQ(shown, (Shown{0, 100}));
     EXPECT_EQ(progressDepth(), 0u);
     EXPECT_EQ(progressTotal(), 0.0f);
+}
+
+// Finished runs whose single-precision sums fall just short of 100 (or pass it): the gauge
+// ends at 100 and the next run's start is the only jump back.
+TEST_F(ProgressTest, AFinishedRunEndsAtOneHundred) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> innerSteps;  // nested levels, one per outer step filled
+        std::uint32_t outer;
+    };
+    for (const Case& c : {
+             Case{"thirteen steps one by one", {}, 13},
+             Case{"a page load: transfer, 5 views, pictures", {1000, 5, 7}, 6},
+             Case{"twenty views", {20}, 6},
+             Case{"eleven steps", {}, 11},
+         }) {
+        SCOPED_TRACE(c.name);
+        resetProgress();
+        shown.clear();
+        setDebugEnabled(true);
+        testing::internal::CaptureStdout();
+        setProgress(0, c.outer);
+        std::uint32_t state = 0;
+        for (std::uint32_t inner : c.innerSteps) {
+            setProgress(0, inner);
+            for (std::uint32_t k = 1; k <= inner; ++k) {
+                setProgress(k, inner);
+            }
+            ++state;
+        }
+        while (state < c.outer) {
+            setProgress(++state, c.outer);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        setDebugEnabled(false);
+        EXPECT_EQ(shown.back(), 100u);
+        EXPECT_EQ(progressDepth(), 0u);
+        EXPECT_EQ(out.find("Progress jumped back"), std::string::npos);
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_LE(shown[i - 1], shown[i]) << "the gauge only moves on";
+        }
+    }
 }
 
 TEST_F(ProgressTest, ZeroZeroOpensOnlyInsideALevel) {

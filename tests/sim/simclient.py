@@ -164,6 +164,11 @@ class Sim:
     def log(self):
         return self.control('GET', '/_sim/log')
 
+    def stop_clock(self):
+        """Makes the service's clock stand still until the next reset (a test of time then
+        moves it); the time it stands at, in seconds since the epoch."""
+        return self.control('POST', '/_sim/clock', {'stopped': True})['now']
+
 
 class SimTestCase(unittest.TestCase):
     """One service per test class, reset before every test."""

@@ -91,11 +91,13 @@ class FaultTest(SimTestCase):
         self.inject(kind='stall_mid', seconds=1)
         connection = self.sim.connection()
         target, headers, _ = self.sim.sign('GET', HOME, {'count': '2'})
+        # Timed from before the request: the service's pause follows it, however late this
+        # process comes to read.
+        started = time.monotonic()
         connection.request('GET', target, headers=headers)
         response = connection.getresponse()  # the headers come at once
-        started = time.monotonic()
         body = response.read()
-        self.assertGreaterEqual(time.monotonic() - started, 0.9)
+        self.assertGreaterEqual(time.monotonic() - started, 1.0)
         self.assertEqual(len(json.loads(body)), 2)
         connection.close()
 
@@ -107,15 +109,16 @@ class FaultTest(SimTestCase):
         self.assertNormal(answer)
 
     def test_skewed_clock(self):
+        now = int(self.sim.stop_clock())
         self.inject(kind='skew', seconds=30)
         answer = self.home()
         self.assertNormal(answer)
-        self.assertAlmostEqual(served_time(answer) - time.time(), 30, delta=3)
+        self.assertEqual(served_time(answer), now + 30)
         self.inject(kind='skew', seconds=-3600)
         answer = self.home()
         self.assertError(answer, 401, 135)
-        self.assertAlmostEqual(served_time(answer) - time.time(), -3600, delta=3)
-        self.assertAlmostEqual(served_time(self.home()), time.time(), delta=3)
+        self.assertEqual(served_time(answer), now - 3600)
+        self.assertEqual(served_time(self.home()), now)
 
     def test_header_changes(self):
         self.inject(kind='headers', headers={'Date': 'Sun, 13 Dec 2026 02:29:46 GMT'},
@@ -171,6 +174,8 @@ class RateLimitTest(SimTestCase):
         self.assertIsNone(answer.header('x-rate-limit-limit'))
 
     def test_each_endpoint_has_its_documented_window_and_the_next_one_answers(self):
+        # The windows move only as the test moves them, however long its requests take.
+        self.sim.stop_clock()
         self.sim.control('POST', '/_sim/settings', {'enforce_rate_limits': True})
         cases = [('statuses/mentions_timeline', {}, 75),
                  ('search/tweets', {'q': 'harbour'}, 180),
@@ -192,6 +197,37 @@ class RateLimitTest(SimTestCase):
         self.sim.control('POST', '/_sim/clock', {'advance_windows': 1})
         answer = self.sim.signed('GET', HOME)
         self.assertEqual(answer.status, 200)
+        self.assertEqual(answer.header('x-rate-limit-remaining'), '14')
+
+
+class ClockTest(SimTestCase):
+    def test_a_stopped_clock_moves_only_when_told_and_a_reset_runs_it(self):
+        now = self.sim.stop_clock()
+        self.assertEqual(self.sim.control('GET', '/_sim/clock')['now'], now)
+        self.assertEqual(served_time(self.sim.signed('GET', HOME)), int(now))
+        moved = self.sim.control('POST', '/_sim/clock', {'advance': 100})
+        self.assertEqual(moved['now'], now + 100)
+        self.assertTrue(moved['stopped'])
+        # The OAuth check keeps the moved time: a request signed 100 s later is in time.
+        answer = self.sim.signed('GET', HOME, timestamp=str(int(now) + 100))
+        self.assertEqual(answer.status, 200, answer.body)
+        self.assertEqual(served_time(answer), int(now) + 100)
+        self.assertFalse(self.sim.control('POST', '/_sim/clock', {'stopped': False})['stopped'])
+        self.sim.control('POST', '/_sim/reset')
+        self.assertFalse(self.sim.control('GET', '/_sim/clock')['stopped'])
+
+    def test_a_rate_window_ends_exactly_when_the_clock_passes_it(self):
+        self.sim.stop_clock()
+        self.sim.control('POST', '/_sim/settings', {'enforce_rate_limits': True})
+        for _ in range(15):
+            self.assertEqual(self.sim.signed('GET', HOME).status, 200)
+        self.sim.control('POST', '/_sim/clock', {'advance': 899})
+        self.assertError(self.sim.signed('GET', HOME, timestamp=str(int(
+            self.sim.control('GET', '/_sim/clock')['now']))), 429, 88)
+        self.sim.control('POST', '/_sim/clock', {'advance': 1})
+        answer = self.sim.signed('GET', HOME, timestamp=str(int(
+            self.sim.control('GET', '/_sim/clock')['now'])))
+        self.assertEqual(answer.status, 200, answer.body)
         self.assertEqual(answer.header('x-rate-limit-remaining'), '14')
 
 

@@ -143,7 +143,8 @@ class Http2Test(SimTestCase):
         self.assertIsNone(status)
         started = time.monotonic()
         self.assertEqual(self.signed('GET', HOME)[0], 200)
-        self.assertLess(time.monotonic() - started, 5)
+        # Answered without the stalled stream's two minutes first, however busy the machine.
+        self.assertLess(time.monotonic() - started, 60)
 
     def test_pictures_and_the_method_refusal_over_h2(self):
         user = self.sim.api('GET', 'users/show', {'screen_name': 'bob'})

@@ -61,6 +61,7 @@ class SignatureTest(SimTestCase):
             self.assertEqual(self.sim.control('GET', '/_sim/state')['posted'], [])
 
     def test_credentials_are_checked(self):
+        now = int(self.sim.stop_clock())
         ann = self.sim.token('ann')
         other_app = self.sim.token('ann', app=1)
         cases = [
@@ -75,8 +76,8 @@ class SignatureTest(SimTestCase):
             ('wrong token secret', dict(resource_owner_key=ann['token'],
                                         resource_owner_secret='x' * 45), 401, 32),
             ('HMAC-SHA256', dict(signature_method='HMAC-SHA256'), 401, 32),
-            ('timestamp 310 s ahead', dict(timestamp=str(int(time.time()) + 310)), 401, 135),
-            ('timestamp 310 s behind', dict(timestamp=str(int(time.time()) - 310)), 401, 135),
+            ('timestamp 301 s ahead', dict(timestamp=str(now + 301)), 401, 135),
+            ('timestamp 301 s behind', dict(timestamp=str(now - 301)), 401, 135),
         ]
         for name, extra, status, code in cases:
             with self.subTest(name):
@@ -90,8 +91,9 @@ class SignatureTest(SimTestCase):
                 self.assertError(answer, status, code)
 
     def test_timestamp_inside_the_window_is_accepted(self):
-        for offset in (-290, 290):
-            answer = self.sim.signed('GET', HOME, timestamp=str(int(time.time()) + offset))
+        now = int(self.sim.stop_clock())
+        for offset in (-300, 300):
+            answer = self.sim.signed('GET', HOME, timestamp=str(now + offset))
             self.assertEqual(answer.status, 200, answer.body)
 
     def test_request_without_authorization_is_bad_authentication_data(self):
@@ -131,12 +133,17 @@ class SkewedClockTest(SimTestCase):
     sim_args = ('--skew', '3600')
 
     def test_date_header_and_timestamp_check_follow_the_service_clock(self):
-        answer = self.sim.signed('GET', HOME)
+        machine = time.time()
+        now = self.sim.stop_clock()
+        # Started an hour ahead of the machine's clock (the moments between the two readings
+        # apart).
+        self.assertGreaterEqual(now - machine, 3600)
+        answer = self.sim.signed('GET', HOME, timestamp=str(int(now) - 3600))
         self.assertError(answer, 401, 135)
         self.assertIsNone(next((k for k, _ in answer.headers if k == 'Date'), None))
         served = email.utils.parsedate_to_datetime(answer.header('date')).timestamp()
-        self.assertAlmostEqual(served - time.time(), 3600, delta=5)
-        answer = self.sim.signed('GET', HOME, timestamp=str(int(time.time()) + 3600))
+        self.assertEqual(served, int(now))
+        answer = self.sim.signed('GET', HOME, timestamp=str(int(now)))
         self.assertEqual(answer.status, 200, answer.body)
 
     def test_clock_can_be_set_while_running(self):

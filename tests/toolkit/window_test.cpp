@@ -186,6 +186,59 @@ TEST(WindowGeometry, RememberedUnderTheIdentifierBetweenRuns) {
     EXPECT_EQ(window.qwidget()->height(), 123);
 }
 
+// Two running copies of the program each open the window remembered under one identifier
+// (each window here stands for one copy: the slots are lock files, which separate
+// descriptors lock apart as separate processes do).
+TEST(WindowGeometry, ASecondRunningCopyOpensOffsetFromTheFirst) {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(configHome, nullptr) << "settings must stay out of the user's home";
+    std::filesystem::remove(std::filesystem::path(configHome) / "ToolkitTest" / "COPY.ini");
+    auto copy = [](tk::Application& app) -> tk::Window& {
+        tk::Window& window = app.adopt(std::make_unique<tk::Window>());
+        window.setIdentifier(0x54535432);  // "TST2"
+        window.setRoot(std::make_unique<tk::Group>());
+        return window;
+    };
+    auto application = [](tk::Application& app) {
+        app.setTitle("ToolkitTest");
+        app.setBaseName("COPY");
+    };
+    const QPoint place(100, 80);
+    {
+        tk::Application earlier;
+        application(earlier);
+        tk::Window& window = copy(earlier);
+        window.open();
+        window.qwidget()->setGeometry(QRect(place, QSize(300, 200)));
+        window.close();
+    }
+    {
+        tk::Application running;
+        application(running);
+        tk::Window& first = copy(running);
+        tk::Window& second = copy(running);
+        first.open();
+        second.open();
+        running.processInput();
+        EXPECT_EQ(first.qwidget()->pos(), place);
+        EXPECT_EQ(second.qwidget()->pos() - first.qwidget()->pos(), QPoint(32, 32));
+        EXPECT_EQ(second.qwidget()->size(), first.qwidget()->size());
+
+        // The first copy's place is the one remembered, wherever the second one stood.
+        second.qwidget()->move(place + QPoint(200, 200));
+        first.close();
+        second.close();
+    }
+    tk::Application later;
+    application(later);
+    tk::Window& alone = copy(later);
+    alone.open();
+    // Where the first copy stood, give or take the frame the platform adds as it saves the
+    // place; the second copy stood 200 pixels away.
+    EXPECT_LE((alone.qwidget()->pos() - place).manhattanLength(), 8)
+        << "alone again, at the place the first copy left";
+}
+
 TEST(WindowDisposal, DisposeHookRunsOnceWithTheApplication) {
     int disposed = 0;
     {

@@ -46,12 +46,17 @@ TEST_F(HandlersTest, DoubleClickOnAnAtNameShowsThatUser) {
     };
     for (const Case& c : {
              Case{"hello @bob how are you", 7, "bob", "bob"},
-             Case{"hello @bob how are you", 19, "bob", "bob"},
+             Case{"hello @bob how are you", 9, "bob", "bob"},
              Case{"hello @bob how are you", 0, nullptr, nullptr},
              Case{"hello @bob how are you", 6, nullptr, nullptr},
-             Case{"see @ann: great", 6, "ann:", "ann%3A"},
+             // A name ends at the first byte a screen name cannot hold, and only a click
+             // inside it names the user: not one on a word after it.
+             Case{"hello @bob how are you", 19, nullptr, nullptr},
+             Case{"see @ann: great", 6, "ann", "ann"},
+             Case{"@bob, @chloe_2. and", 8, "chloe_2", "chloe_2"},
+             Case{"thanks @bob,great", 14, nullptr, nullptr},
              Case{"no names and no links here", 10, nullptr, nullptr},
-             Case{"@ alone", 1, "", nullptr},
+             Case{"@ alone", 1, nullptr, nullptr},
              Case{"end @frank", 99, "frank", "frank"},
          }) {
         SCOPED_TRACE(std::string(c.line) + " @ " + std::to_string(c.position));
@@ -102,6 +107,66 @@ TEST_F(HandlersTest, DoubleClickInsideALinkOpensItAndNextToItTriesTheTextAfterIt
             EXPECT_TRUE(opened.empty());
         }
     }
+}
+
+// An address the page did not mark (a photo's or a video's t.co address stays plain text)
+// opens as it is; the "@" name before it is not taken for it.
+TEST_F(HandlersTest, DoubleClickOnAnUnmarkedAddressOpensIt) {
+    struct Case {
+        const char* line;
+        std::size_t position;
+        const char* opened;  // nullptr: no browser
+    };
+    for (const Case& c : {
+             Case{"by @bob https://t.co/AbCdEfGh12", 20, "https://t.co/AbCdEfGh12"},
+             Case{"by @bob https://t.co/AbCdEfGh12", 8, "https://t.co/AbCdEfGh12"},
+             Case{"see http://t.co/x1. Next", 10, "http://t.co/x1"},
+             Case{"marked \x01example.com/first\x01 https://t.co/Zz9 end", 32, "https://t.co/Zz9"},
+             Case{"no t.co/address here @bob", 5, nullptr},
+         }) {
+        SCOPED_TRACE(std::string(c.line) + " @ " + std::to_string(c.position));
+        setTimelineKind(kTimelineHome);
+        sim().clearLog();
+        TextDoubleClick(c.line, c.position);
+        processInput();
+        const std::vector<std::string> opened = takeRecord(browserRecord, c.opened ? 10 : 0.5);
+        EXPECT_EQ(timelineKind(), kTimelineHome) << "no user is shown";
+        EXPECT_TRUE(apiRequests().empty());
+        if (c.opened != nullptr) {
+            EXPECT_EQ(opened, std::vector<std::string>{c.opened});
+            EXPECT_EQ(log.lastUserLine(), "TextDoubleClick: Starting browser... ()");
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+}
+
+TEST_F(HandlersTest, InTheWindowAPhotosAddressOpensAndANameEndsAtItsComma) {
+    useWorld(R"({"apps": [{"name": "Quillon", "consumer_key": "hCIzrsPyWRWZ6SDNcuJ",
+                 "consumer_secret": "znm4EIbHyqJohjA2yWpyQi51RYv1UjFzEqxEYM7K"}],
+       "users": [{"id": 2244994945, "screen_name": "ann", "name": "Ann"},
+                 {"id": 1001, "screen_name": "bob", "name": "Bob"}],
+       "follows": [["ann", "bob"]],
+       "tokens": [{"user": "ann", "token": "2244994945-photostoken", "secret": "photossecret"}],
+       "tweets": [{"id": 1100000000000000001, "user": "bob", "text": "Look, @ann, at this",
+                   "media": [{"type": "photo", "width": 640, "height": 480}]}]})");
+    const TweetParts p = homeView("Look");
+    ASSERT_NE(p.text, nullptr);
+    const std::string shown = shownText(*p.text);
+    const std::size_t address = shown.find("https://t.co/");
+    ASSERT_NE(address, std::string::npos) << shown;
+
+    ASSERT_TRUE(doubleClickText(*p.text, "https://t.co/", 14));
+    const std::vector<std::string> opened = takeRecord(browserRecord, 10);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], shown.substr(address, shown.find_first_of(" \n", address) - address));
+    EXPECT_EQ(timelineKind(), kTimelineHome);
+
+    sim().clearLog();
+    ASSERT_TRUE(doubleClickText(*parts(*viewShowing("Look")).text, "ann,", 1));
+    EXPECT_EQ(timelineKind(), kTimelineUser);
+    EXPECT_STREQ(searchPhrase(), "ann");
+    EXPECT_EQ(lastApiRequest().value("screen_name"), "ann");
 }
 
 TEST_F(HandlersTest, AnAddressIsHandedOnCutToTheHandlersLimit) {

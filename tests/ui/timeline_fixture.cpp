@@ -104,6 +104,7 @@ void TimelineTest::SetUp() {
     filled.application = app.get();
     filled.parts.content = content;
     filled.parts.lamp = lamp;
+    filled.parts.timelineArea = area;
     filled.editorClass = editorClass.get();
     setShell(filled);
     setTimelineKind(kTimelineNone);

@@ -162,11 +162,38 @@ TEST_F(LoadTest, NextPastTheLastPageShowsWhatTheServiceSends) {
     filled.settings.tweetsPerPage = 2;
     setShell(filled);
     ASSERT_TRUE(load(kTimelineUser, kFirstPage, "frank"));
-    // Frank has written one tweet; pages overlap by one tweet, so it is shown again.
-    for (int next = 0; next < 3; ++next) {
-        ASSERT_TRUE(loadTimeLine(kNextPage));
-        EXPECT_EQ(tweetViews().size(), 1u);
-        EXPECT_EQ(lastApiRequest().value("screen_name"), "frank");
+    ASSERT_EQ(tweetViews().size(), 1u);
+    // Frank has written one tweet: the page after it is empty, and does not show it again.
+    EXPECT_FALSE(loadTimeLine(kNextPage));
+    EXPECT_TRUE(tweetViews().empty());
+    EXPECT_EQ(log.lastUserLine(), "loadNativeTimeLine: Nothing received ()");
+    EXPECT_EQ(lastApiRequest().value("screen_name"), "frank");
+}
+
+// A page opened from far down the page before: Next, and a user's timeline from the last
+// view's Info button, open at their tops (the user's profile in sight).
+TEST_F(LoadTest, ANewPageOpensAtItsTop) {
+    filled.settings.tweetsPerPage = 8;
+    setShell(filled);
+    struct Case {
+        const char* name;
+        bool userTimeline;
+    };
+    for (const Case& c : {Case{"Next", false}, Case{"a user's timeline", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(load(kTimelineHome));
+        ASSERT_FALSE(tweetViews().empty());
+        tk::Group& last = *tweetViews().back();
+        area->scrollTo(last);
+        ASSERT_GT(area->scrollPosition(), 0) << "the page is taller than the window";
+        if (c.userTimeline) {
+            ASSERT_TRUE(clickButton(*parts(last).buttons, kInfoButton));
+            ASSERT_NE(userView(), nullptr);
+        } else {
+            ASSERT_TRUE(load(kTimelineHome, kNextPage));
+        }
+        ASSERT_GE(tweetViews().size(), 4u) << "the new page is tall enough to keep a place";
+        EXPECT_EQ(area->scrollPosition(), 0);
     }
 }
 
