@@ -247,3 +247,36 @@ TEST_F(AccountSecrets, TheLogNamesAccountsButNoTokenKeyOrSecret) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two copies of the program share the file: each save merges what the other wrote, and a
+// secret the other moved into the keyring is read from there, never taken for the mark.
+TEST_F(AccountSecrets, ASaveMergesAnotherCopysKeyringRecordsWithTheirSecrets) {
+    MemoryKeyring keyring;
+    use(keyring);
+    write("alice k1 s1\n");
+    UserContainer mine;
+    ASSERT_TRUE(mine.load(keys));
+
+    // Another copy signs bob in and moves alice's secret, while this one still runs.
+    UserContainer other = loadAndMove();
+    storeAccount(other, "bob", "k2", "s2");
+    ASSERT_TRUE(other.save(keys));
+    ASSERT_EQ(read(), "alice k1 (keyring)\nbob k2 (keyring)\n");
+
+    storeAccount(mine, "carol", "k3", "s3");
+    ASSERT_TRUE(mine.save(keys));
+    EXPECT_EQ(read(), "alice k1 (keyring)\nbob k2 (keyring)\ncarol k3 (keyring)\n");
+    EXPECT_EQ(accounts(mine), (std::vector<Account>{{"alice", "k1", "s1", true},
+                                                    {"bob", "k2", "s2", true},
+                                                    {"carol", "k3", "s3", true}}));
+
+    // A save that finds the file as this copy knows it asks the keyring for nothing.
+    keyring.readCalls = 0;
+    storeAccount(mine, "dave", "k4", "s4");
+    ASSERT_TRUE(mine.save(keys));
+    EXPECT_EQ(keyring.readCalls, 0);
+}
+
+}  // namespace
