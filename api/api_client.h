@@ -75,6 +75,22 @@ public:
     bool postRetweet(const std::string& tweetId);
     bool followUser(const std::string& userInfo, bool isUserId);
     bool unfollowUser(const std::string& userInfo, bool isUserId);
+    // One tweet by its "id_str"; with includeMyRetweet the answer names the account's own
+    // retweet of it ("current_user_retweet").
+    bool requestStatusShow(const std::string& tweetId, bool includeMyRetweet);
+    // The tweet search for replies to the user newer than the tweet sinceId: as far back as
+    // the search reaches (about a week).
+    bool requestReplies(const std::string& screenName, const std::string& sinceId,
+                        std::uint32_t count);
+    // Posts a reply to the tweet: the service puts the names it answers in front of the text.
+    bool postReply(const std::string& text, const std::string& inReplyToId);
+    bool postLike(const std::string& tweetId);
+    bool postUnlike(const std::string& tweetId);
+    // Takes the account's retweet of the tweet back (named by the tweet's id or the
+    // retweet's).
+    bool postUnretweet(const std::string& tweetId);
+    // Deletes one of the account's tweets or retweets.
+    bool postDestroy(const std::string& tweetId);
     // Downloads a picture into the image cache unless its file is there already.
     bool getImage(const ImageRecord& record);
 

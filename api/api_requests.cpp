@@ -23,11 +23,24 @@ constexpr std::string_view kUpdatePath = "/1.1/statuses/update.json";
 constexpr std::string_view kRetweetPathPrefix = "/1.1/statuses/retweet/";
 constexpr std::string_view kFollowPath = "/1.1/friendships/create.json";
 constexpr std::string_view kUnfollowPath = "/1.1/friendships/destroy.json";
+constexpr std::string_view kStatusShowPathPrefix = "/1.1/statuses/show/";
+constexpr std::string_view kLikePath = "/1.1/favorites/create.json";
+constexpr std::string_view kUnlikePath = "/1.1/favorites/destroy.json";
+constexpr std::string_view kUnretweetPathPrefix = "/1.1/statuses/unretweet/";
+constexpr std::string_view kDestroyPathPrefix = "/1.1/statuses/destroy/";
 
 // The service takes the tweet or user from the address; the body only has to be a form.
 constexpr std::string_view kFillerBody = "text=dummy";
 
 constexpr std::uint32_t kMaxCount = 200;
+// The tweet search gives at most this many tweets a page.
+constexpr std::uint32_t kMaxSearchCount = 100;
+
+// The address of an endpoint that names one tweet in its path. An id is digits; encoding
+// keeps it so and keeps anything else inside its path segment.
+std::string tweetPathUrl(std::string_view prefix, const std::string& tweetId) {
+    return apiUrl(prefix) + urlencode(tweetId) + ".json";
+}
 
 }  // namespace
 
@@ -146,8 +159,7 @@ bool ApiClient::postRetweet(const std::string& tweetId) {
     if (!hasCurlHandle()) {
         return false;
     }
-    // An id is digits; encoding keeps it so and keeps anything else inside its path segment.
-    std::string url = apiUrl(kRetweetPathPrefix) + urlencode(tweetId) + ".json";
+    std::string url = tweetPathUrl(kRetweetPathPrefix, tweetId);
     bool result = performPost(url, std::string(kFillerBody));
     std::string response;
     lastResponseText(response);
@@ -172,6 +184,72 @@ bool ApiClient::unfollowUser(const std::string& userInfo, bool isUserId) {
     makeUserUrl(url, apiUrl(kUnfollowPath), userInfo, isUserId);
     // Version 1.1 takes this endpoint as a POST only; a DELETE is refused with code 86.
     return performPost(url, std::string(kFillerBody));
+}
+
+bool ApiClient::requestStatusShow(const std::string& tweetId, bool includeMyRetweet) {
+    if (!hasCurlHandle() || tweetId.empty()) {
+        return false;
+    }
+    debugLog("ApiClient", "Receiving tweet...", tweetId, 0);
+    std::string url = tweetPathUrl(kStatusShowPathPrefix, tweetId) + "?";
+    if (includeMyRetweet) {
+        url += "include_my_retweet=1&";
+    }
+    url += "tweet_mode=extended&include_entities=true";
+    return performGet(url);
+}
+
+bool ApiClient::requestReplies(const std::string& screenName, const std::string& sinceId,
+                               std::uint32_t count) {
+    if (!hasCurlHandle() || screenName.empty()) {
+        return false;
+    }
+    debugLog("ApiClient", "Receiving replies...", screenName, 0);
+    std::string url = apiUrl(kTweetSearchPath) + "?q=" + urlencode("to:" + screenName) + "&";
+    if (!sinceId.empty()) {
+        url += "since_id=" + urlencode(sinceId) + "&";
+    }
+    appendPagingParams(url, "", std::min(count, kMaxSearchCount));
+    return performGet(url);
+}
+
+bool ApiClient::postReply(const std::string& text, const std::string& inReplyToId) {
+    if (!hasCurlHandle() || text.empty() || inReplyToId.empty()) {
+        return false;
+    }
+    // The body carries one value (see performPost): the reply's fields go in the query.
+    const std::string url = apiUrl(kUpdatePath) +
+                            "?in_reply_to_status_id=" + urlencode(inReplyToId) +
+                            "&auto_populate_reply_metadata=true";
+    return performPost(url, "status=" + text);
+}
+
+bool ApiClient::postLike(const std::string& tweetId) {
+    if (!hasCurlHandle() || tweetId.empty()) {
+        return false;
+    }
+    return performPost(apiUrl(kLikePath), "id=" + tweetId);
+}
+
+bool ApiClient::postUnlike(const std::string& tweetId) {
+    if (!hasCurlHandle() || tweetId.empty()) {
+        return false;
+    }
+    return performPost(apiUrl(kUnlikePath), "id=" + tweetId);
+}
+
+bool ApiClient::postUnretweet(const std::string& tweetId) {
+    if (!hasCurlHandle() || tweetId.empty()) {
+        return false;
+    }
+    return performPost(tweetPathUrl(kUnretweetPathPrefix, tweetId), std::string(kFillerBody));
+}
+
+bool ApiClient::postDestroy(const std::string& tweetId) {
+    if (!hasCurlHandle() || tweetId.empty()) {
+        return false;
+    }
+    return performPost(tweetPathUrl(kDestroyPathPrefix, tweetId), std::string(kFillerBody));
 }
 
 bool ApiClient::getImage(const ImageRecord& record) {

@@ -1,6 +1,7 @@
 #include "app/event_loop.h"
 
 #include "app/account_connection.h"
+#include "app/keyboard.h"
 #include "app/main_window.h"
 #include "connection/account_functions.h"
 #include "diag/debug_log.h"
@@ -39,6 +40,9 @@ bool handleReturnCode(tk::Application& application, tk::Window& mainWindow, int 
     switch (code) {
         case return_code::kAbout:
             tk::showRequester(&mainWindow, "", "Quillon", "OK");
+            break;
+        case return_code::kKeyboard:
+            tk::showRequester(&mainWindow, "Keyboard", keyboardHelpText(), "OK");
             break;
         case return_code::kQuit:
         case return_code::kCloseGadget:

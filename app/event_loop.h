@@ -6,8 +6,8 @@ class Window;
 }  // namespace tk
 
 // Processes input until the user quits (menu Quit or the main window's close gadget), and
-// acts on the return codes of the menu items: About, the toolkit's settings window, the
-// program for links, Add User and Switch User. An account that Add User or Switch User
+// acts on the return codes of the menu items: About, Keyboard, the toolkit's settings window,
+// the program for links, Add User and Switch User. An account that Add User or Switch User
 // connects is shown with its Home.
 void runEventLoop(tk::Application& application, tk::Window& mainWindow);
 

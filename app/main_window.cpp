@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/button.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/editor.h"
 #include "toolkit/gauge.h"
@@ -48,7 +49,8 @@ std::vector<tk::Menu> menuStrip() {
     using tk::MenuItem;
     return {
         {"Project",
-         {MenuItem{"About", "?", return_code::kAbout}, MenuItem{"", "", 0, true},
+         {MenuItem{"About", "?", return_code::kAbout},
+          MenuItem{"Keyboard", "", return_code::kKeyboard}, MenuItem{"", "", 0, true},
           MenuItem{"Quit", "Q", return_code::kQuit}}},
         {"Settings",
          {MenuItem{"Appearance...", "", return_code::kToolkitSettings},
@@ -57,6 +59,19 @@ std::vector<tk::Menu> menuStrip() {
          {MenuItem{"Add User", "", return_code::kAddUser},
           MenuItem{"Switch User...", "", return_code::kSwitchUser}}},
     };
+}
+
+// "Replying to @name" and Cancel, above the composer while it answers a tweet.
+void addReplyBar(tk::Group& root, MainWindowParts& parts) {
+    tk::Group& bar = root.addNew<tk::Group>(tk::Orientation::Horizontal);
+    bar.setHidden(true);
+    parts.replyLine = &bar.addNew<tk::Text>();
+    // A screen name is shown as it stands.
+    parts.replyLine->setPlain(true);
+    parts.replyLine->setWeight(1);
+    parts.replyCancel = &bar.addNew<tk::Button>("Cancel");
+    parts.replyCancel->setHelp("Give the reply up: the text stays, and Send posts it as a tweet.");
+    parts.replyBar = &bar;
 }
 
 void addComposerRow(tk::Group& root, const tk::EditorClass& editorClass, MainWindowParts& parts) {
@@ -68,6 +83,8 @@ void addComposerRow(tk::Group& root, const tk::EditorClass& editorClass, MainWin
         "The text of a new tweet, or the phrase that Tweet and User search for.");
     composer.setRows(kComposerRows);
     composer.setCycleChain(true);
+    // A tweet holds no tabs: Tab goes on to the toolbar.
+    composer.setTabChangesFocus(true);
     composer.setWeight(1);
     parts.composer = &composer;
     // Filled in by the composer's hook as the user types.
@@ -137,6 +154,7 @@ std::unique_ptr<tk::Window> buildMainWindow(const tk::EditorClass& editorClass,
                                             const ShellSettings& settings, MainWindowParts& parts) {
     parts = {};
     auto root = std::make_unique<tk::Group>(tk::Orientation::Vertical);
+    addReplyBar(*root, parts);
     addComposerRow(*root, editorClass, parts);
     addToolbar(*root, settings, parts);
     addTimelineArea(*root, settings, parts);

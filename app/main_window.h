@@ -38,6 +38,7 @@ constexpr int kToolkitSettings = 5;
 constexpr int kLinkProgram = 6;
 constexpr int kAddUser = 7;
 constexpr int kSwitchUser = 8;
+constexpr int kKeyboard = 9;
 constexpr int kCloseGadget = -1;
 }  // namespace return_code
 

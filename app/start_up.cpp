@@ -9,6 +9,7 @@
 #include "app/account_connection.h"
 #include "app/account_dialogs.h"
 #include "app/event_loop.h"
+#include "app/keyboard.h"
 #include "app/keyring_keeper.h"
 #include "app/locale_charset.h"
 #include "app/main_window.h"
@@ -29,16 +30,18 @@
 #include "platform/program_icon.h"
 #include "platform/time_zone.h"
 #include "toolkit/application.h"
+#include "toolkit/button.h"
 #include "toolkit/editor.h"
-#include "toolkit/key_press.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/composer.h"
 #include "ui/composer_class.h"
 #include "ui/composer_draft.h"
+#include "ui/reply_mode.h"
 #include "ui/shell.h"
 #include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
+#include "ui/view_state.h"
 
 namespace {
 
@@ -107,6 +110,8 @@ public:
         setInputLevelPoster(nullptr);
         clearConnectionEvents();
         releaseSearchPhrase();
+        // What the views acted on (a reply in progress, the selection) ends with them.
+        resetViewState();
         if (tk::Window* window = shell().parts.window) {
             window->close();
         }
@@ -119,19 +124,6 @@ public:
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 };
-
-// Esc outside the composer calls the load in flight off.
-bool handleWindowKey(const tk::KeyPress& press) {
-    if (press.key != tk::KeyPress::Key::Escape) {
-        return false;
-    }
-    const MainWindowParts& parts = shell().parts;
-    if (parts.window != nullptr && parts.composer != nullptr &&
-        parts.window->activeObject() == parts.composer) {
-        return false;
-    }
-    return cancelTimelineLoad();
-}
 
 std::string versionString() {
     char text[64];
@@ -173,6 +165,10 @@ void wireNotifications(tk::Application& application, const MainWindowParts& part
     parts.window->setOnCloseRequest(
         [&application] { application.pushReturnCode(return_code::kCloseGadget); });
     parts.window->setOnKey(handleWindowKey);
+    parts.replyCancel->setOnRelease([] {
+        debugLog(kLogName, "Reply cancelled", "", 2);
+        endReplyMode();
+    });
     wireToolbar(parts);
     // The dialogs wire their own controls when they are built; they put this window to sleep.
     setDialogsMainWindow(parts.window);

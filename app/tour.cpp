@@ -14,12 +14,15 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/handlers.h"
+#include "ui/selected_tweet_actions.h"
+#include "ui/tweet_selection.h"
 
 namespace {
 
 constexpr const char* kSearchWord = "harbour";
 constexpr const char* kTweetText = "Trying Quillon against the local service: hello, harbour!";
 constexpr const char* kFallbackUser = "bob";
+constexpr const char* kReplyText = "And a reply to it, written with the keyboard.";
 
 // The author of the first tweet shown, as the Info button of its view names them.
 std::string firstAuthor() {
@@ -53,6 +56,19 @@ std::unique_ptr<Tour> Tour::schedule(std::string folder, tk::Application& applic
         t.press(kSend);
     });
     t.step("08-home-with-sent-tweet.png", [&t] { t.press(kHome); });
+    // The keys' way: the first tweet (the one just sent) selected, liked, and answered.
+    t.step("09-liked-and-replying.png", [&t] {
+        selectNextTweet();
+        toggleLikeOfSelectedTweet();
+        replyToSelectedTweet();
+        t.typeInComposer(kReplyText);
+    });
+    t.step("10-reply-sent.png", [&t] { t.press(kSend); });
+    t.step("11-home-with-reply.png", [&t] { t.press(kHome); });
+    t.step("12-conversation.png", [] {
+        selectNextTweet();
+        showConversationOfSelectedTweet();
+    });
     t.quit();
     return tour;
 }

@@ -11,7 +11,8 @@ class Application;
 }
 
 // The demo's tour, scheduled as the user's next input: Home, Next, a user's timeline,
-// Mentions, a tweet search and a sent tweet, each through the same control or hook a user
+// Mentions, a tweet search, a sent tweet, then that tweet liked and answered and the
+// conversation of the answer, each through the same control, hook or key action a user
 // reaches, with a picture of the main window after each step written into a folder. Quits at
 // the end. The tour must live until its input has run (start-up keeps it until shutdown).
 class Tour {

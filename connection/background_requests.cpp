@@ -40,6 +40,7 @@ WriteOutcome outcomeOf(const std::string& what, bool done, const ApiClient& clie
         std::string answer;
         client.lastResponseText(answer);
         outcome.serviceMessage = serviceErrorText(answer);
+        outcome.serviceCode = serviceErrorCode(answer);
     }
     return outcome;
 }

@@ -33,10 +33,11 @@ struct RateLimit {
 
 // The outcome of a write (a tweet, a retweet, a follow...).
 struct WriteOutcome {
-    std::string what;            // the write's name, as "retweet"
-    bool done = false;           // the service carried it out
-    unsigned status = 0;         // HTTP status; 0 when no answer came
-    std::string serviceMessage;  // the service's own explanation of a refusal, or empty
+    std::string what;              // the write's name, as "retweet"
+    bool done = false;             // the service carried it out
+    unsigned status = 0;           // HTTP status; 0 when no answer came
+    std::string serviceMessage;    // the service's own explanation of a refusal, or empty
+    std::int32_t serviceCode = 0;  // the service's own number for a refusal, or 0
 };
 
 struct ConnectionEvents {

@@ -62,3 +62,47 @@ const char* getRetweeterName(std::uint32_t i) {
 bool wasRetweeted(std::uint32_t i) {
     return currentPageDocument().wasRetweeted(i);
 }
+
+const char* getTweetBaseIDString(std::uint32_t i) {
+    return currentPageDocument().getTweetBaseIDString(i);
+}
+
+const char* getTweetAuthorScreename(std::uint32_t i) {
+    return currentPageDocument().getTweetAuthorScreename(i);
+}
+
+bool isFavorited(std::uint32_t i) {
+    return currentPageDocument().isFavorited(i);
+}
+
+std::int32_t getFavoriteCount(std::uint32_t i) {
+    return currentPageDocument().getFavoriteCount(i);
+}
+
+std::int32_t getRetweetCount(std::uint32_t i) {
+    return currentPageDocument().getRetweetCount(i);
+}
+
+const char* getReplyToIDString(std::uint32_t i) {
+    return currentPageDocument().getReplyToIDString(i);
+}
+
+const char* getReplyToScreename(std::uint32_t i) {
+    return currentPageDocument().getReplyToScreename(i);
+}
+
+const char* getMyRetweetIDString(std::uint32_t i) {
+    return currentPageDocument().getMyRetweetIDString(i);
+}
+
+const char* getUserIDString(std::uint32_t i) {
+    return currentPageDocument().getUserIDString(i);
+}
+
+const char* getConversationTweetID() {
+    return currentPageDocument().getConversationTweetID();
+}
+
+bool conversationCutShort() {
+    return currentPageDocument().conversationCutShort();
+}

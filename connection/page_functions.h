@@ -23,3 +23,18 @@ const char* getTweetDate(std::uint32_t i);
 const char* getRetweetedName(std::uint32_t i);
 const char* getRetweeterName(std::uint32_t i);
 bool wasRetweeted(std::uint32_t i);
+
+// Of the tweet shown by entry i (a retweet shows the tweet retweeted); see data/json_data.h.
+const char* getTweetBaseIDString(std::uint32_t i);
+const char* getTweetAuthorScreename(std::uint32_t i);
+bool isFavorited(std::uint32_t i);
+std::int32_t getFavoriteCount(std::uint32_t i);
+std::int32_t getRetweetCount(std::uint32_t i);
+const char* getReplyToIDString(std::uint32_t i);
+const char* getReplyToScreename(std::uint32_t i);
+const char* getMyRetweetIDString(std::uint32_t i);
+const char* getUserIDString(std::uint32_t i);
+// The tweet a conversation page was asked for, or nullptr on any other page; whether tweets
+// before the first one shown could not be fetched.
+const char* getConversationTweetID();
+bool conversationCutShort();

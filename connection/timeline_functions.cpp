@@ -31,3 +31,8 @@ bool getUserTimeLine(const char* screenName, std::uint32_t count, std::int32_t d
     Twitter* twitter = currentTwitter();
     return twitter != nullptr && twitter->getUserTimeLine(stringFrom(screenName), count, direction);
 }
+
+bool getConversation(const char* tweetId) {
+    Twitter* twitter = currentTwitter();
+    return twitter != nullptr && twitter->getConversation(stringFrom(tweetId));
+}

@@ -12,3 +12,5 @@ bool getMentionsTimeLine(std::uint32_t count, std::int32_t direction);
 bool getSearchTimeLine(const char* query, std::uint32_t count, std::int32_t direction);
 bool getUserSearchTimeLine(const char* query, std::uint32_t count, std::int32_t direction);
 bool getUserTimeLine(const char* screenName, std::uint32_t count, std::int32_t direction);
+// The conversation of the tweet with this "id_str" as the page (Twitter::getConversation).
+bool getConversation(const char* tweetId);

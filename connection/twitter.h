@@ -44,6 +44,15 @@ public:
     bool getUserTimeLine(const std::string& screenName, std::uint32_t count,
                          std::int32_t direction);
 
+    // Fetches the conversation of the tweet with this "id_str" into the page document: the
+    // tweets it answers, walked up one by one (at most kConversationSteps, each fetched once),
+    // the tweet, then the replies to it that the tweet search finds (as far back as the search
+    // reaches), oldest first. When a tweet on the way up cannot be fetched (deleted, hidden,
+    // out of reach), the page says it was cut short (JSONData::conversationCutShort). True
+    // when the tweet itself was fetched and the page stored; the paging position stays.
+    static constexpr int kConversationSteps = 20;
+    bool getConversation(const std::string& tweetId);
+
     // Moves the paging position by the direction (see connection/page_direction.h) and
     // returns the identifier it stands on: the last tweet of the page before the one asked
     // for, which the request leaves out (its max_id is the identifier just below).

@@ -198,6 +198,89 @@ const char* JSONData::getTweetIDString(std::uint32_t i) const {
     return textOf(member(entry(i), "id_str"));
 }
 
+const char* JSONData::getTweetBaseIDString(std::uint32_t i) const {
+    logCall("getTweetBaseIDString", i);
+    if (!tweetExists(i)) {
+        return nullptr;
+    }
+    return textOf(member(getTweetBase(i), "id_str"));
+}
+
+const char* JSONData::getTweetAuthorScreename(std::uint32_t i) const {
+    logCall("getTweetAuthorScreename", i);
+    if (!tweetExists(i)) {
+        return nullptr;
+    }
+    if (const char* author = textOf(member(member(getTweetBase(i), "user"), "screen_name"))) {
+        return author;
+    }
+    return textOf(member(getUserBase(i), "screen_name"));
+}
+
+bool JSONData::isFavorited(std::uint32_t i) const {
+    logCall("isFavorited", i);
+    if (!tweetExists(i)) {
+        return false;
+    }
+    const Value* favorited = member(getTweetBase(i), "favorited");
+    return favorited != nullptr && favorited->IsBool() && favorited->GetBool();
+}
+
+std::int32_t JSONData::tweetCount(std::uint32_t i, std::string_view name) const {
+    logCall(name, i);
+    if (!tweetExists(i)) {
+        return -1;
+    }
+    const Value* count = member(getTweetBase(i), name);
+    return count != nullptr && count->IsInt() ? count->GetInt() : -1;
+}
+
+std::int32_t JSONData::getFavoriteCount(std::uint32_t i) const {
+    return tweetCount(i, "favorite_count");
+}
+
+std::int32_t JSONData::getRetweetCount(std::uint32_t i) const {
+    return tweetCount(i, "retweet_count");
+}
+
+const char* JSONData::getReplyToIDString(std::uint32_t i) const {
+    logCall("getReplyToIDString", i);
+    if (!tweetExists(i)) {
+        return nullptr;
+    }
+    return textOf(member(getTweetBase(i), "in_reply_to_status_id_str"));
+}
+
+const char* JSONData::getReplyToScreename(std::uint32_t i) const {
+    logCall("getReplyToScreename", i);
+    if (!tweetExists(i)) {
+        return nullptr;
+    }
+    return textOf(member(getTweetBase(i), "in_reply_to_screen_name"));
+}
+
+const char* JSONData::getMyRetweetIDString(std::uint32_t i) const {
+    logCall("getMyRetweetIDString", i);
+    if (!tweetExists(i)) {
+        return nullptr;
+    }
+    return textOf(member(member(entry(i), "current_user_retweet"), "id_str"));
+}
+
+const char* JSONData::getUserIDString(std::uint32_t i) const {
+    logCall("getUserIDString", i);
+    return textOf(member(getUserBase(i), "id_str"));
+}
+
+const char* JSONData::getConversationTweetID() const {
+    return textOf(member(member(&m_document, "conversation"), "tweet"));
+}
+
+bool JSONData::conversationCutShort() const {
+    const Value* cut = member(member(&m_document, "conversation"), "cut_short");
+    return cut != nullptr && cut->IsBool() && cut->GetBool();
+}
+
 const char* JSONData::getTweetText(std::uint32_t i) const {
     logCall("getTweetText", i);
     if (!tweetExists(i)) {

@@ -60,6 +60,30 @@ public:
     const char* getRetweeterName(std::uint32_t i) const;
     bool wasRetweeted(std::uint32_t i) const;
     const char* getTweetIDString(std::uint32_t i) const;
+
+    // Of the tweet shown (the tweet base: for a retweet, the tweet retweeted). Its "id_str";
+    // the author's screen name ("user" of the tweet base, else the user base: a user search's
+    // user wrote the latest tweet); whether the account likes it ("favorited"); its counts,
+    // −1 when missing; the tweet and author it answers ("in_reply_to_status_id_str",
+    // "in_reply_to_screen_name"), no text when it answers none.
+    const char* getTweetBaseIDString(std::uint32_t i) const;
+    const char* getTweetAuthorScreename(std::uint32_t i) const;
+    bool isFavorited(std::uint32_t i) const;
+    std::int32_t getFavoriteCount(std::uint32_t i) const;
+    std::int32_t getRetweetCount(std::uint32_t i) const;
+    const char* getReplyToIDString(std::uint32_t i) const;
+    const char* getReplyToScreename(std::uint32_t i) const;
+    // The "id_str" of the account's own retweet of tweet i ("current_user_retweet", which the
+    // service gives when asked for one tweet); no text when it gave none.
+    const char* getMyRetweetIDString(std::uint32_t i) const;
+    // The "id_str" of the user a user accessor reads.
+    const char* getUserIDString(std::uint32_t i) const;
+
+    // A conversation page (an object with "statuses" and "conversation"): the "id_str" of the
+    // tweet it was asked for, no text on any other page; and whether earlier tweets of it
+    // could not be fetched.
+    const char* getConversationTweetID() const;
+    bool conversationCutShort() const;
     const char* getTweetText(std::uint32_t i) const;
     const char* getTweetDate(std::uint32_t i) const;
 
@@ -85,6 +109,8 @@ private:
     };
 
     const Value* entry(std::uint32_t i) const;
+    // An integer member of tweet i's tweet base; −1 when it is missing.
+    std::int32_t tweetCount(std::uint32_t i, std::string_view name) const;
     // checkURL, giving the link it checked.
     const Value* usableLink(std::uint32_t i, std::uint32_t j, const Value* base) const;
     const char* linkText(std::uint32_t i, std::uint32_t j, std::string_view field,

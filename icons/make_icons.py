@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Draws Quillon's toolbar and tweet-view images and its application icon (standard library only).
 
-Run from anywhere: writes the twelve images beside this script, and the application icon into
-the hicolor theme under desktop/icons/ at the usual sizes, as PNG files and as one SVG file.
-Each image is a list of shapes painted in order; every pixel is sampled 4x4 times, so edges
-are smooth.
+Run from anywhere: writes the seventeen images beside this script, and the application icon
+into the hicolor theme under desktop/icons/ at the usual sizes, as PNG files and as one SVG
+file. Each image is a list of shapes painted in order; every pixel is sampled 4x4 times, so
+edges are smooth.
 """
 import math
 import os
@@ -117,6 +117,29 @@ def write_png(path, rows, size):
                   + chunk(b"IEND", b""))
 
 
+def heart(cx, cy, size):
+    """A heart centred on (cx, cy), `size` wide."""
+    def inside(x, y):
+        u = (x - cx) / (size / 2.3)
+        v = (cy - y) / (size / 2.3) + 0.25
+        return (u * u + v * v - 1) ** 3 - u * u * v ** 3 <= 0
+    return inside
+
+
+def outline(outer, inner):
+    return lambda x, y: outer(x, y) and not inner(x, y)
+
+
+RETWEET_ARROWS = [
+    (segment(0.22, 0.3, 0.72, 0.3, 0.12), GREEN),
+    (segment(0.72, 0.3, 0.72, 0.55, 0.12), GREEN),
+    (polygon((0.54, 0.52), (0.9, 0.52), (0.72, 0.78)), GREEN),
+    (segment(0.78, 0.72, 0.28, 0.72, 0.12), GREEN),
+    (segment(0.28, 0.72, 0.28, 0.47, 0.12), GREEN),
+    (polygon((0.1, 0.5), (0.46, 0.5), (0.28, 0.24)), GREEN),
+]
+
+
 def arrow(direction, colour):
     """A thick arrow pointing left (-1) or right (1)."""
     s = direction
@@ -162,13 +185,25 @@ IMAGES = {
     "Search.png": (32, magnifier(0.42, 0.42, 0.26, TEAL)),
     "SearchUser.png": (32, magnifier(0.42, 0.42, 0.26, TEAL) + person(0.42, 0.44, 0.62, BLUE)),
     # The buttons of a tweet view.
-    "retweet.png": (24, [
-        (segment(0.22, 0.3, 0.72, 0.3, 0.12), GREEN),
-        (segment(0.72, 0.3, 0.72, 0.55, 0.12), GREEN),
-        (polygon((0.54, 0.52), (0.9, 0.52), (0.72, 0.78)), GREEN),
-        (segment(0.78, 0.72, 0.28, 0.72, 0.12), GREEN),
-        (segment(0.28, 0.72, 0.28, 0.47, 0.12), GREEN),
-        (polygon((0.1, 0.5), (0.46, 0.5), (0.28, 0.24)), GREEN),
+    "retweet.png": (24, RETWEET_ARROWS),
+    # The account's own retweet, struck through: pressing takes it back.
+    "UndoRetweet.png": (24, RETWEET_ARROWS + [
+        (segment(0.14, 0.86, 0.86, 0.14, 0.13), RED),
+    ]),
+    "Reply.png": (24, [
+        (polygon((0.08, 0.42), (0.4, 0.14), (0.4, 0.7)), BLUE),
+        (ring(0.42, 0.78, 0.36, 0.13, 270, 360), BLUE),
+        (rect(0.38, 0.36, 0.44, 0.48), BLUE),
+    ]),
+    # Not liked yet: an outline; liked: filled.
+    "Like.png": (24, [(outline(heart(0.5, 0.5, 0.84), heart(0.5, 0.52, 0.56)), RED)]),
+    "Liked.png": (24, [(heart(0.5, 0.5, 0.84), RED)]),
+    "Delete.png": (24, [
+        (rect(0.2, 0.2, 0.8, 0.28), GREY),
+        (rect(0.4, 0.1, 0.6, 0.2), GREY),
+        (polygon((0.26, 0.32), (0.74, 0.32), (0.68, 0.92), (0.32, 0.92)), GREY),
+        (rect(0.39, 0.4, 0.44, 0.84), WHITE),
+        (rect(0.56, 0.4, 0.61, 0.84), WHITE),
     ]),
     "AddUser.png": (24, person(0.38, 0.5, 1.2, BLUE) + [
         (rect(0.66, 0.2, 0.78, 0.56), GREEN),

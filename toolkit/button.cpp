@@ -1,5 +1,7 @@
 #include "toolkit/button.h"
 
+#include <QFont>
+#include <QPalette>
 #include <QPushButton>
 
 #include "toolkit/charset_bridge.h"
@@ -34,6 +36,42 @@ void Button::setLabel(std::string_view label) {
 
 std::string Button::label() const {
     return m_impl->label;
+}
+
+std::string Button::shownLabel() const {
+    // Qt's own form without its shortcut marks.
+    QString shown = m_impl->button->text();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    shown.remove(QLatin1Char('&'));
+    shown.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return detail::fromQt(shown);
+}
+
+void Button::setFlat(bool flat) {
+    QPushButton* button = m_impl->button;
+    if (flat == button->isFlat()) {
+        return;
+    }
+    button->setFlat(flat);
+    QFont font = button->font();
+    font.setUnderline(flat);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText,
+                     flat ? palette.color(QPalette::Link) : palette.color(QPalette::WindowText));
+    button->setPalette(palette);
+    // A link is as wide as its text and stands at the start of its place.
+    button->setSizePolicy(flat ? QSizePolicy::Maximum : QSizePolicy::Minimum,
+                          button->sizePolicy().verticalPolicy());
+    if (flat) {
+        button->setCursor(Qt::PointingHandCursor);
+    } else {
+        button->unsetCursor();
+    }
+}
+
+bool Button::flat() const {
+    return m_impl->button->isFlat();
 }
 
 void Button::setOnRelease(std::function<void()> hook) {

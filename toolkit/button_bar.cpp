@@ -64,9 +64,49 @@ struct ButtonBar::Impl {
         int id;
         QToolButton* button;
         std::string label;  // as given, underscore included
+        std::string name;   // what a screen reader calls it; empty: the label or the stand-in
         bool showsImage;
+        bool labelBeside;
+        QString standIn;  // the image's name: shown when there is neither image nor label
         std::function<void()> onRelease;
     };
+
+    // What a screen reader says the button is: its name, then its label (a count, say), or
+    // the label as it reads, or for an image only the image's name.
+    static QString readerName(const Entry& entry) {
+        const QString label = detail::toQt(detail::labelWithoutMnemonic(entry.label));
+        if (entry.name.empty()) {
+            return label.isEmpty() ? entry.standIn : label;
+        }
+        const QString name = detail::toQt(entry.name);
+        return label.isEmpty() ? name : name + QStringLiteral(", ") + label;
+    }
+
+    // Shows the entry's label with its image as the entry says, and names it for a screen
+    // reader.
+    static void showLabel(Entry& entry) {
+        QToolButton* button = entry.button;
+        button->setAccessibleName(readerName(entry));
+        if (!entry.showsImage && entry.label.empty()) {
+            // Neither image nor label would leave nothing to click: the image's name stands in.
+            button->setText(entry.standIn);
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            return;
+        }
+        button->setText(detail::toQt(detail::labelWithMnemonic(entry.label)));
+        if (!entry.showsImage) {
+            if (entry.labelBeside) {
+                // The label goes beside the image's name when the image is missing.
+                button->setText(entry.standIn + QLatin1Char(' ') + button->text());
+            }
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        } else if (entry.label.empty()) {
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        } else {
+            button->setToolButtonStyle(entry.labelBeside ? Qt::ToolButtonTextBesideIcon
+                                                         : Qt::ToolButtonTextUnderIcon);
+        }
+    }
 
     QBoxLayout* layout = nullptr;
     Orientation orientation = Orientation::Horizontal;
@@ -121,10 +161,11 @@ void ButtonBar::addButton(const BarButton& button) {
     auto entry = std::make_unique<Impl::Entry>();
     entry->id = button.id;
     entry->label = button.label;
+    entry->name = button.name;
     // Made inside the bar: a button without a parent would be a window of its own when shown.
     auto* qbutton = new QToolButton(qwidget());
     qbutton->setAutoRaise(true);
-    qbutton->setText(detail::toQt(detail::labelWithMnemonic(button.label)));
+    entry->button = qbutton;
     const bool knownImage =
         button.image >= 0 && static_cast<std::size_t>(button.image) < d.images.size();
     // One text shared by the help bubble and the screen reader's description.
@@ -133,35 +174,16 @@ void ButtonBar::addButton(const BarButton& button) {
     qbutton->setAccessibleDescription(help);
     const bool hasImage = knownImage && !d.images[static_cast<std::size_t>(button.image)].isNull();
     entry->showsImage = hasImage;
+    entry->labelBeside = button.labelBeside;
     if (hasImage) {
         const BarImage& image = d.images[static_cast<std::size_t>(button.image)];
         qbutton->setIcon(image.icon);
         qbutton->setIconSize(image.size);
     }
-    // Neither image nor label would leave nothing to click, and nothing for a screen reader
-    // to say: the image's name stands in.
-    const auto standIn = [&] {
-        const std::string stand = knownImage ? d.imageFiles[static_cast<std::size_t>(button.image)]
-                                             : std::to_string(button.id);
-        return QFileInfo(detail::toQt(stand)).completeBaseName();
-    };
-    if (!button.name.empty()) {
-        qbutton->setAccessibleName(detail::toQt(button.name));
-    } else if (!button.label.empty()) {
-        qbutton->setAccessibleName(detail::toQt(detail::labelWithoutMnemonic(button.label)));
-    } else {
-        qbutton->setAccessibleName(standIn());
-    }
-    if (!hasImage && button.label.empty()) {
-        qbutton->setText(standIn());
-        qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    } else if (!hasImage) {
-        qbutton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    } else if (button.label.empty()) {
-        qbutton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        qbutton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    }
+    const std::string stand = knownImage ? d.imageFiles[static_cast<std::size_t>(button.image)]
+                                         : std::to_string(button.id);
+    entry->standIn = QFileInfo(detail::toQt(stand)).completeBaseName();
+    Impl::showLabel(*entry);
     if (button.hidden) {
         qbutton->setHidden(true);
     }
@@ -169,7 +191,6 @@ void ButtonBar::addButton(const BarButton& button) {
     Impl::Entry* raw = entry.get();
     QObject::connect(qbutton, &QToolButton::clicked, qbutton,
                      [raw] { detail::invokeHook(raw->onRelease); });
-    entry->button = qbutton;
     d.layout->insertWidget(d.layout->count() - 1, qbutton);
     d.entries.push_back(std::move(entry));
 }
@@ -211,6 +232,13 @@ void ButtonBar::setButtonDisabled(int id, bool disabled) {
 bool ButtonBar::buttonDisabled(int id) const {
     const auto* entry = m_impl->find(id);
     return entry != nullptr && entry->button->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void ButtonBar::setButtonLabel(int id, std::string_view label) {
+    if (auto* entry = m_impl->find(id)) {
+        entry->label = label;
+        Impl::showLabel(*entry);
+    }
 }
 
 std::string ButtonBar::buttonLabel(int id) const {

@@ -18,8 +18,12 @@ struct BarButton {
     std::string help;   // the help bubble, and what a screen reader says the button does
     bool hidden = false;
     bool disabled = false;
-    // What a screen reader calls the button ("Retweet", "Follow @bob"); empty: the label as it
-    // reads, or for an image only the image's file name. Every image-only button needs one.
+    // A label beside the image rather than under it (beside the image's name when the image
+    // is missing).
+    bool labelBeside = false;
+    // What a screen reader calls the button ("Retweet", "Follow @bob"), followed by its label
+    // when it has one (a count: "Retweet, 3"); empty: the label as it reads, or for an image
+    // only the image's file name. Every image-only button needs one.
     std::string name{};
 };
 
@@ -45,6 +49,9 @@ public:
     // A disabled button is shown but cannot be pressed.
     void setButtonDisabled(int id, bool disabled);
     bool buttonDisabled(int id) const;
+    // Changes the label (an empty one leaves the image alone, as when the button was added
+    // without one).
+    void setButtonLabel(int id, std::string_view label);
     std::string buttonLabel(int id) const;
     std::string buttonHelp(int id) const;
     bool buttonShowsImage(int id) const;

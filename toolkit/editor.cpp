@@ -200,6 +200,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        if (isReadOnly() && event->modifiers() == Qt::NoModifier && movesThroughWindow(*event)) {
+            // A text that cannot be edited has no cursor to move: the window takes the key.
+            event->ignore();
+            return;
+        }
         if (event == QKeySequence::Paste) {
             doPaste();
         } else if (event == QKeySequence::Copy) {
@@ -215,6 +220,23 @@ protected:
             return;
         }
         event->accept();
+    }
+
+    static bool movesThroughWindow(const QKeyEvent& event) {
+        switch (event.key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Delete:
+                return true;
+            default:
+                return false;
+        }
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override {
@@ -471,6 +493,14 @@ void Editor::setReadOnly(bool readOnly) {
 
 bool Editor::readOnly() const {
     return m_impl->view->isReadOnly();
+}
+
+void Editor::setTabChangesFocus(bool changesFocus) {
+    m_impl->view->setTabChangesFocus(changesFocus);
+}
+
+bool Editor::tabChangesFocus() const {
+    return m_impl->view->tabChangesFocus();
 }
 
 void Editor::setRows(int rows) {

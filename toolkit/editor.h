@@ -65,7 +65,9 @@ inline constexpr PenTable kStandardPens = {{
     {255, 0, 255},    // magenta
 }};
 
-// A multi-line text editor, editable or read-only.
+// A multi-line text editor, editable or read-only. A read-only editor leaves the keys that
+// move through the window's content (Up, Down, Page Up, Page Down, Home, End, Return,
+// Delete, without qualifiers) to the window's key hook.
 //
 // Contents are set with escapes for styles (ESC "u" underline, ESC "b" bold, ESC "i" italic,
 // ESC "n" normal, ESC "p[n]" pen n of the colour map, ESC "c"/"l"/"r" line alignment); the
@@ -79,6 +81,10 @@ public:
 
     void setReadOnly(bool readOnly);
     bool readOnly() const;
+
+    // Tab moves the focus on (Shift-Tab back) instead of typing a tab.
+    void setTabChangesFocus(bool changesFocus);
+    bool tabChangesFocus() const;
 
     // Height in text rows.
     void setRows(int rows);

@@ -130,6 +130,22 @@ std::string Group::background() const {
     return m_impl->backgroundFile;
 }
 
+void Group::setHighlighted(bool highlighted) {
+    m_impl->frameWidget->setHighlighted(highlighted);
+}
+
+bool Group::highlighted() const {
+    return m_impl->frameWidget->highlighted();
+}
+
+void Group::setAccented(bool accented) {
+    m_impl->frameWidget->setAccented(accented);
+}
+
+bool Group::accented() const {
+    return m_impl->frameWidget->accented();
+}
+
 bool Group::showsBackgroundPicture() const {
     return m_impl->frameWidget->hasBackgroundPicture();
 }

@@ -34,6 +34,13 @@ public:
     std::string background() const;
     bool showsBackgroundPicture() const;
 
+    // Marks drawn over the group in the highlight colour: a border around it (what the user
+    // has selected) and a bar down its left edge (what the content is about).
+    void setHighlighted(bool highlighted);
+    bool highlighted() const;
+    void setAccented(bool accented);
+    bool accented() const;
+
     // Takes `child` over and places it after the members so far; returns it.
     template <class T>
     T& add(std::unique_ptr<T> child) {

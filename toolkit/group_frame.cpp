@@ -4,10 +4,18 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 
 namespace tk::detail {
+
+namespace {
+
+constexpr int kHighlightWidth = 3;
+constexpr int kAccentWidth = 5;
+
+}  // namespace
 
 void GroupFrame::setBackgroundPicture(const QPixmap& picture) {
     m_background = picture;
@@ -69,6 +77,20 @@ void GroupFrame::changeEvent(QEvent* event) {
     }
 }
 
+void GroupFrame::setHighlighted(bool highlighted) {
+    if (highlighted != m_highlighted) {
+        m_highlighted = highlighted;
+        update();
+    }
+}
+
+void GroupFrame::setAccented(bool accented) {
+    if (accented != m_accented) {
+        m_accented = accented;
+        update();
+    }
+}
+
 void GroupFrame::holdLayout(bool hold) {
     // A disabled layout ignores every request and resize until it is enabled again.
     setUpdatesEnabled(!hold);
@@ -94,6 +116,19 @@ void GroupFrame::paintEvent(QPaintEvent* event) {
         const QRect line(margins.left(), margins.left(), width() - margins.left() - margins.right(),
                          titleHeight());
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+    }
+    if (m_highlighted || m_accented) {
+        QPainter painter(this);
+        const QColor mark = palette().color(QPalette::Highlight);
+        if (m_accented) {
+            painter.fillRect(QRect(0, 0, kAccentWidth, height()), mark);
+        }
+        if (m_highlighted) {
+            painter.setPen(QPen(mark, kHighlightWidth));
+            painter.setBrush(Qt::NoBrush);
+            const int inset = kHighlightWidth / 2;
+            painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+        }
     }
 }
 

@@ -19,6 +19,12 @@ public:
     const QString& title() const { return m_title; }
     int titleHeight() const { return m_titleSize.height(); }
 
+    // A border in the highlight colour around the frame, and a bar of it down the left edge.
+    void setHighlighted(bool highlighted);
+    bool highlighted() const { return m_highlighted; }
+    void setAccented(bool accented);
+    bool accented() const { return m_accented; }
+
     void holdLayout(bool hold);
 
     QSize sizeHint() const override;
@@ -37,6 +43,8 @@ private:
     QPixmap m_background;
     QString m_title;
     QSize m_titleSize;  // of the title in its font; empty without a title
+    bool m_highlighted = false;
+    bool m_accented = false;
 };
 
 }  // namespace tk::detail

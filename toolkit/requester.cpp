@@ -29,11 +29,16 @@ struct Requester::Impl {
     Window* parent = nullptr;
     std::unique_ptr<Window> window;
     Text* body = nullptr;
-    Button* button = nullptr;
+    std::vector<Button*> buttons;
+    int choice = -1;
 };
 
 Requester::Requester(Window* parent, std::string_view title, std::string_view body,
                      std::string_view buttonLabel)
+    : Requester(parent, title, body, std::vector<std::string>{std::string(buttonLabel)}) {}
+
+Requester::Requester(Window* parent, std::string_view title, std::string_view body,
+                     const std::vector<std::string>& buttonLabels)
     : m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.parent = parent;
@@ -49,28 +54,38 @@ Requester::Requester(Window* parent, std::string_view title, std::string_view bo
     QWidget* shownBody = d.body->qwidget();
     shownBody->setMaximumWidth(shownBody->fontMetrics().averageCharWidth() * kBodyColumns);
     Group& row = root.addNew<Group>(Orientation::Horizontal);
-    d.button = &row.addNew<Button>(buttonLabel);
-    d.button->setOnRelease([window = d.window.get()] { window->close(); });
-    d.window->setDefaultButton(d.button);
+    const std::vector<std::string> labels =
+        buttonLabels.empty() ? std::vector<std::string>{"OK"} : buttonLabels;
+    for (std::size_t number = 0; number < labels.size(); ++number) {
+        Button& button = row.addNew<Button>(labels[number]);
+        button.setOnRelease([impl = m_impl.get(), number] {
+            impl->choice = static_cast<int>(number);
+            impl->window->close();
+        });
+        d.buttons.push_back(&button);
+    }
+    d.window->setDefaultButton(d.buttons.front());
     d.window->setParentWindow(parent);
     d.window->qwidget()->setWindowModality(Qt::ApplicationModal);
 }
 
 Requester::~Requester() = default;
 
-void Requester::run() {
+int Requester::run() {
     Impl& d = *m_impl;
+    d.choice = -1;
     const bool sleepParent = d.parent != nullptr && !d.parent->asleep();
     if (sleepParent) {
         d.parent->setSleep(true);
     }
     runningRequesters().push_back(this);
-    d.window->setActiveObject(d.button);
+    d.window->setActiveObject(d.buttons.front());
     runModal(*d.window);
     runningRequesters().pop_back();
     if (sleepParent) {
         d.parent->setSleep(false);
     }
+    return d.choice;
 }
 
 Window& Requester::window() {
@@ -82,7 +97,15 @@ Text& Requester::body() {
 }
 
 Button& Requester::button() {
-    return *m_impl->button;
+    return *m_impl->buttons.front();
+}
+
+Button& Requester::button(std::size_t number) {
+    return *m_impl->buttons.at(number);
+}
+
+std::size_t Requester::buttonCount() const {
+    return m_impl->buttons.size();
 }
 
 Requester* Requester::current() {
@@ -94,6 +117,12 @@ void showRequester(Window* parent, std::string_view title, std::string_view body
                    std::string_view buttonLabel) {
     Requester requester(parent, title, body, buttonLabel);
     requester.run();
+}
+
+int askRequester(Window* parent, std::string_view title, std::string_view body,
+                 const std::vector<std::string>& buttonLabels) {
+    Requester requester(parent, title, body, buttonLabels);
+    return requester.run();
 }
 
 }  // namespace tk

@@ -25,6 +25,8 @@ ScrollArea::ScrollArea()
     // area is narrower than the content's least width (a row of photos at their own size), so
     // that nothing is cut off out of reach.
     d.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The keys that would scroll it belong to the window, which moves through the content.
+    d.area->setFocusPolicy(Qt::NoFocus);
     d.content = std::make_unique<Group>(Orientation::Vertical);
     // The members keep the height they need, at the top; the space below stays empty.
     d.content->qwidget()->layout()->setAlignment(Qt::AlignTop);
@@ -55,6 +57,18 @@ int ScrollArea::scrollPosition() const {
 
 void ScrollArea::scrollToTop() {
     m_impl->area->verticalScrollBar()->setValue(0);
+}
+
+void ScrollArea::scrollToEnd() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* bar = m_impl->area->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void ScrollArea::scrollPages(int pages) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* bar = m_impl->area->verticalScrollBar();
+    bar->setValue(bar->value() + pages * bar->pageStep());
 }
 
 void ScrollArea::scrollTo(const Widget& member) {

@@ -10,7 +10,8 @@ namespace tk {
 
 class Group;
 
-// A scrolling area holding one vertical group; it scrolls when the group is taller.
+// A scrolling area holding one vertical group; it scrolls when the group is taller. It takes
+// no input focus itself: the window's keys scroll it (see scrollPages).
 class ScrollArea : public Widget {
 public:
     ScrollArea();
@@ -25,6 +26,9 @@ public:
     // Pixels scrolled down from the top.
     int scrollPosition() const;
     void scrollToTop();
+    void scrollToEnd();
+    // Scrolls by a number of pages (the height shown), down for positive numbers.
+    void scrollPages(int pages);
     // Scrolls so that `member` (in the content, at any depth) can be seen.
     void scrollTo(const Widget& member);
 

@@ -12,7 +12,9 @@
 #include "toolkit/editor.h"
 #include "toolkit/text.h"
 #include "ui/composer_draft.h"
+#include "ui/reply_mode.h"
 #include "ui/shell.h"
+#include "ui/view_state.h"
 
 namespace {
 
@@ -66,7 +68,10 @@ void showCharactersLeft(std::size_t length) {
     }
     const bool over = length > kTweetLengthLimit;
     const std::size_t distance = over ? length - kTweetLengthLimit : kTweetLengthLimit - length;
-    number->setContents((over ? "-" : "") + std::to_string(distance));
+    // Appended rather than prefixed: GCC 12 warns falsely about `"-" + std::string`.
+    std::string shown = over ? "-" : "";
+    shown += std::to_string(distance);
+    number->setContents(shown);
     number->setColour(over ? std::optional<tk::Rgb>(tk::kErrorColour) : std::nullopt);
 }
 
@@ -94,6 +99,20 @@ std::string sendRefusal(const std::string& text) {
            " too long.";
 }
 
+namespace {
+
+void showSendOutcome(const WriteOutcome& outcome) {
+    if (outcome.done) {
+        setLamp(LampState::Ok);
+        debugLog("Main", "Status updated", "", 0);
+        return;
+    }
+    debugLog("Main", updateFailureMessage(outcome), "", 0);
+    setLamp(LampState::Error);
+}
+
+}  // namespace
+
 void sendHook(tk::Editor& composer) {
     debugLog("Main", "Send pressed", "", 2);
     const std::string text = composer.contents();
@@ -105,13 +124,16 @@ void sendHook(tk::Editor& composer) {
     }
     setLamp(LampState::Sending);
     debugLog("Main", "Updating status...", "", 0);
-    startUpdateStatus(text.c_str(), [](const WriteOutcome& outcome) {
-        if (outcome.done) {
-            setLamp(LampState::Ok);
-            debugLog("Main", "Status updated", "", 0);
-        } else {
-            debugLog("Main", updateFailureMessage(outcome), "", 0);
-            setLamp(LampState::Error);
+    if (!replyModeActive()) {
+        startUpdateStatus(text.c_str(), showSendOutcome);
+        return;
+    }
+    // A reply: once it is posted, the mode ends (unless the user has moved it meanwhile).
+    const std::string answered = viewState().replyToId;
+    startReply(text.c_str(), answered.c_str(), [answered](const WriteOutcome& outcome) {
+        showSendOutcome(outcome);
+        if (outcome.done && viewState().replyToId == answered) {
+            endReplyMode();
         }
     });
 }

@@ -8,11 +8,36 @@
 // that lead to a load (showing a user) post it as a deferred action, because the load
 // destroys the view whose hook is running.
 
-// Retweets the tweet with this identifier; the lamp goes through sending to ok or error.
+// The actions on a tweet or its author. Each sends its request in the background; the lamp
+// goes through sending to ok or error, and the status line says "<action> ok", or "<action>
+// failed: " with the service's own words. An answer that says the wish holds already (liked
+// before, nothing to take back) counts as done. Once done, every view of the same tweet, or
+// of the same author, on the page shows it at once: the other button of the pair and the
+// count; a second press does the opposite.
+
+// Retweets the tweet with this identifier (the entry's own, a retweet's included).
 void retweetHook(const char* tweetId);
-// Follows or unfollows the user; the lamp shows the result.
+// Takes the account's retweet of the tweet shown back.
+void undoRetweetHook(const char* tweetId);
+void likeHook(const char* tweetId);
+void unlikeHook(const char* tweetId);
+// Follows or unfollows the user.
 void followHook(const char* screenName);
 void unfollowHook(const char* screenName);
+// Asks "Delete this tweet?" once the hook has returned; on Delete, deletes the tweet and its
+// views leave the page.
+void deleteHook(const char* tweetId);
+
+// Puts the composer into reply mode for the tweet, written by `screenName`, and the focus
+// into the composer.
+void replyHook(const char* tweetId, const char* screenName);
+// Selects the conversation of the tweet and posts its load.
+void conversationHook(const char* tweetId);
+// The posted load of the conversation.
+void showConversationHook();
+
+// Opens an address in the web browser, as a double-clicked link does.
+void openInBrowser(const char* address);
 
 // Selects the user's timeline and posts its load.
 void userButtonHook(const char* screenName);

@@ -32,6 +32,8 @@ const char* linkAt(const std::string& line, std::size_t position) {
     return openLink(line.c_str() + start, end - start);
 }
 
+}  // namespace
+
 void openInBrowser(const char* address) {
     debugLog(kLogName, "Starting browser...", "", 0);
     setLamp(LampState::Ok);
@@ -45,6 +47,8 @@ void openInBrowser(const char* address) {
         setLamp(LampState::Error);
     }
 }
+
+namespace {
 
 // Bytes that end a word of the line: white space and the link markers.
 bool endsWord(char c) {

@@ -6,6 +6,7 @@
 
 namespace tk {
 class Application;
+class Button;
 class ButtonBar;
 class Editor;
 class EditorClass;
@@ -42,6 +43,10 @@ struct MainWindowParts {
     tk::Window* window = nullptr;
     tk::Editor* composer = nullptr;
     tk::Text* charactersLeft = nullptr;  // beside the composer: what its text leaves of a tweet
+    // Above the composer while it answers a tweet: "Replying to @name" and Cancel.
+    tk::Group* replyBar = nullptr;
+    tk::Text* replyLine = nullptr;
+    tk::Button* replyCancel = nullptr;
     tk::ButtonBar* toolbar = nullptr;
     tk::ScrollArea* timelineArea = nullptr;
     tk::Group* content = nullptr;  // the timeline area's content group; one spacer at start

@@ -9,6 +9,8 @@ inline constexpr int kTimelineUser = 2;
 inline constexpr int kTimelineMentions = 3;
 inline constexpr int kTimelineTweetSearch = 4;
 inline constexpr int kTimelineUserSearch = 5;
+// The conversation of the tweet whose "id_str" is the search phrase: one page.
+inline constexpr int kTimelineConversation = 6;
 
 void setTimelineKind(int kind);
 int timelineKind();

@@ -10,6 +10,7 @@
 
 #include "connection/background_requests.h"
 #include "connection/input_level.h"
+#include "connection/page_functions.h"
 #include "connection/picture_requests.h"
 #include "connection/timeline_functions.h"
 #include "diag/debug_log.h"
@@ -18,7 +19,9 @@
 #include "text/text_util.h"
 #include "toolkit/group.h"
 #include "toolkit/scroll_area.h"
+#include "toolkit/text.h"
 #include "toolkit/timers.h"
+#include "toolkit/window.h"
 #include "ui/shell.h"
 #include "ui/timeline_selection.h"
 #include "ui/tweet_view.h"
@@ -42,6 +45,8 @@ bool fetchPage(int kind, const std::string& searchText, std::uint32_t pageSize, 
             return getSearchTimeLine(phrase, pageSize, direction);
         case kTimelineUserSearch:
             return getUserSearchTimeLine(phrase, pageSize, direction);
+        case kTimelineConversation:
+            return getConversation(phrase);
         default:
             return false;
     }
@@ -62,6 +67,22 @@ void clearObject(tk::Group& group) {
     for (tk::Widget* child : children) {
         debugLog(kLogName, "Removing", "", 2);
         group.dispose(*child);
+    }
+}
+
+// A control with the focus that goes would hand it on to the next in the chain, perhaps
+// the composer, where the next key of a reader would type: it goes to the window instead.
+void leaveFocusOutOf(const tk::Group& content) {
+    tk::Window* window = shell().parts.window;
+    if (window == nullptr) {
+        return;
+    }
+    for (const tk::Widget* focused = window->activeObject(); focused != nullptr;
+         focused = focused->parentGroup()) {
+        if (focused == &content) {
+            window->setActiveObject(nullptr);
+            return;
+        }
     }
 }
 
@@ -104,13 +125,11 @@ void buildSlice(const std::shared_ptr<PageBuild>& build) {
         while (build->next < build->pageSize) {
             const int i = build->next;
             setProgress(static_cast<std::uint32_t>(i), size);
-            std::unique_ptr<tk::Group> view = createTweetView(i);
-            if (view == nullptr) {
+            debugLog(kLogName, "Adding tweet", i, 2);
+            if (!addTweetView(*content, i)) {
                 build->next = build->pageSize;
                 break;
             }
-            debugLog(kLogName, "Adding tweet", i, 2);
-            content->add(std::move(view));
             debugLog(kLogName, "Tweet added", i, 2);
             ++build->added;
             ++build->next;
@@ -154,6 +173,10 @@ void showStoredPage(std::function<void(bool added)> finished) {
             debugLog(kLogName, "Adding user data", "", 2);
             content->add(std::move(userView));
         }
+        if (conversationCutShort()) {
+            tk::Text& missing = content->addNew<tk::Text>(kEarlierTweetsMissing);
+            missing.setPlain(true);
+        }
     }
     // A new page opens at its top, wherever the page before was scrolled to.
     if (tk::ScrollArea* area = shell().parts.timelineArea) {
@@ -170,7 +193,7 @@ void showStoredPage(std::function<void(bool added)> finished) {
 // result when the load ran at once (no input loop), else true.
 bool startLoad(int direction, std::function<void(bool added)> finished) {
     const int kind = timelineKind();
-    if (kind < kTimelineHome || kind > kTimelineUserSearch) {
+    if (kind < kTimelineHome || kind > kTimelineConversation) {
         debugLog("loadNativeTimeLine", "Please select a timeline first", "", 0);
         finished(false);
         return false;
@@ -202,9 +225,26 @@ bool startLoad(int direction, std::function<void(bool added)> finished) {
 
 }  // namespace
 
+namespace {
+
+// A conversation is one page: nothing comes before or after it.
+bool pagesOfOneOnly(int direction) {
+    if (timelineKind() != kTimelineConversation ||
+        (direction != kNextPage && direction != kPreviousPage)) {
+        return false;
+    }
+    debugLog("loadTimeLine", "A conversation has no other pages", "", 0);
+    return true;
+}
+
+}  // namespace
+
 bool loadTimeLine(int direction) {
     const char* phrase = searchPhrase();
     debugLog("loadTimeLine", "searchFor", textOrEmpty(phrase), 2);
+    if (pagesOfOneOnly(direction)) {
+        return false;
+    }
     setLamp(LampState::Receiving);
     return startLoad(direction, [](bool loaded) {
         if (loaded) {
@@ -218,6 +258,9 @@ bool loadTimeLine(int direction) {
 }
 
 bool loadNativeTimeLine(int direction) {
+    if (pagesOfOneOnly(direction)) {
+        return false;
+    }
     return startLoad(direction, [](bool) {});
 }
 
@@ -239,7 +282,11 @@ bool timelineLoadInFlight() {
 
 void clearTweets() {
     debugLog("clearTweets()", "Clearing content", "", 1);
+    ViewState& state = viewState();
+    state.shownTweets.clear();
+    state.selectedTweet = -1;
     if (tk::Group* content = shell().parts.content) {
+        leaveFocusOutOf(*content);
         clearObject(*content);
     }
     // The pictures still on their way were for the views just destroyed.

@@ -17,7 +17,8 @@ inline constexpr std::int32_t kSamePage = kReloadPage;
 // input thread and shown at the input level once it has come; a load still in flight is
 // called off first. Returns, when the load ran at once (no input loop), whether at least one
 // tweet view was added; otherwise true, and the views come later. The content is replaced at
-// the input level only, never inside a hook.
+// the input level only, never inside a hook. A conversation has one page: the next and
+// previous page load nothing and say so.
 bool loadTimeLine(int direction);
 // The same load without lamp and status line handling.
 bool loadNativeTimeLine(int direction);
@@ -27,6 +28,9 @@ bool loadNativeTimeLine(int direction);
 bool cancelTimelineLoad();
 bool timelineLoadInFlight();
 
-// Removes and destroys every view of the content group, then releases the pool of display
-// texts that the views referred to.
+// Removes and destroys every view of the content group (with their records and the
+// selection), then releases the pool of display texts that the views referred to.
 void clearTweets();
+
+// The line above a conversation whose earlier tweets could not be fetched.
+inline constexpr const char* kEarlierTweetsMissing = "Earlier tweets are not available";

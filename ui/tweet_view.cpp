@@ -13,6 +13,7 @@
 #include "diag/debug_log.h"
 #include "text/display_strings.h"
 #include "text/text_util.h"
+#include "toolkit/button.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/editor.h"
 #include "toolkit/group.h"
@@ -24,17 +25,14 @@
 #include "ui/picture_view.h"
 #include "ui/replaced_tweet.h"
 #include "ui/shell.h"
+#include "ui/shown_tweets.h"
+#include "ui/timeline_view.h"
 #include "ui/tweet_view_name.h"
+#include "ui/view_state.h"
 
 namespace {
 
 constexpr const char* kLogName = "createTweetView";
-
-// The buttons of a tweet view, by id.
-constexpr int kFollowButton = 0;
-constexpr int kUnfollowButton = 1;
-constexpr int kRetweetButton = 2;
-constexpr int kInfoButton = 3;
 
 constexpr int kTextRowsBeyondLineFeeds = 5;
 constexpr std::size_t kAccountNameSize = 256;
@@ -48,47 +46,79 @@ const char* pooledName(const char* utf8) {
     return textOrEmpty(pooled(convertedName(utf8)));
 }
 
-struct ButtonStates {
-    bool retweetHidden = false;
-    bool followHidden = false;
-    bool followDisabled = false;
-    bool unfollowHidden = false;
-};
-
-ButtonStates buttonStates(std::uint32_t i) {
-    ButtonStates states;
-    const bool following = isFollowing(i);
-    states.followHidden = following;
-    states.unfollowHidden = !following;
-    states.retweetHidden = wasRetweeted(i);
-    // The account's own tweets cannot be followed.
+bool isAccount(const char* screenName) {
     char account[kAccountNameSize] = {};
     copyUserName(account, sizeof account);
-    const char* author = getUserScreename(i);
-    states.followDisabled = author != nullptr && std::strcmp(author, account) == 0;
-    return states;
+    return screenName != nullptr && std::strcmp(screenName, account) == 0;
 }
 
-std::unique_ptr<tk::ButtonBar> makeButtonBar(const ButtonStates& states, const char* screenName,
-                                             const char* tweetId) {
+// The address of the first link of tweet i, as a double-click on it opens it; a copy in the
+// pool, or nothing.
+const char* firstLinkOf(std::uint32_t i) {
+    if (getLinkCount(i) <= 0) {
+        return nullptr;
+    }
+    return newDisplayStringFrom(getLinkTargetURL(i, 0));
+}
+
+// What the view of tweet i shows of its state; the texts the hooks get are pooled.
+ShownTweet shownTweetOf(std::uint32_t i, const char* screenName) {
+    ShownTweet shown;
+    shown.index = static_cast<int>(i);
+    shown.tweetId = stringFrom(getTweetIDString(i));
+    shown.shownId = stringFrom(getTweetBaseIDString(i));
+    if (shown.shownId.empty()) {
+        shown.shownId = shown.tweetId;
+    }
+    shown.authorId = stringFrom(getUserIDString(i));
+    shown.authorName = screenName;
+    const char* writer = getTweetAuthorScreename(i);
+    shown.writerName = pooledName(writer);
+    // As received, byte for byte: the account's own tweets and own name.
+    shown.own = isAccount(writer);
+    shown.ownAuthor = isAccount(getUserScreename(i));
+    shown.following = isFollowing(i);
+    shown.retweeted = wasRetweeted(i) || getMyRetweetIDString(i) != nullptr;
+    shown.liked = isFavorited(i);
+    shown.retweets = getRetweetCount(i);
+    shown.likes = getFavoriteCount(i);
+    return shown;
+}
+
+std::unique_ptr<tk::ButtonBar> makeButtonBar(const ShownTweet& shown, const char* tweetId,
+                                             const char* shownId) {
     auto bar = std::make_unique<tk::ButtonBar>(tk::Orientation::Horizontal);
-    bar->setImages(shellSettings().imageFolder,
-                   {"retweet.png", "AddUser.png", "RemoveUser.png", "InfoUser.png"});
-    // The images alone show what a button does: a screen reader says its name.
-    const std::string atAuthor = std::string("@") + screenName;
-    bar->addButton(
-        {kRetweetButton, 0, "", "Retweet this tweet.", states.retweetHidden, false, "Retweet"});
-    bar->addButton({kFollowButton, 1, "", "Follow this user.", states.followHidden,
-                    states.followDisabled, "Follow " + atAuthor});
-    bar->addButton({kUnfollowButton, 2, "", "Unfollow this user.", states.unfollowHidden, false,
-                    "Unfollow " + atAuthor});
-    bar->addButton({kInfoButton, 3, "", "Show more infos about this user and all his/her tweets.",
-                    false, false, "About " + atAuthor});
-    bar->setOnRelease(kInfoButton, [screenName] { userButtonHook(screenName); });
-    bar->setOnRelease(kFollowButton, [screenName] { followHook(screenName); });
-    bar->setOnRelease(kUnfollowButton, [screenName] { unfollowHook(screenName); });
-    bar->setOnRelease(kRetweetButton, [tweetId] { retweetHook(tweetId); });
+    bar->setImages(shellSettings().imageFolder, tweetButtonImages());
+    for (const tk::BarButton& button : tweetButtons(shown)) {
+        bar->addButton(button);
+    }
+    const char* screenName = shown.authorName;
+    const char* writerName = shown.writerName;
+    using namespace tweet_button;
+    bar->setOnRelease(kInfo, [screenName] { userButtonHook(screenName); });
+    bar->setOnRelease(kFollow, [screenName] { followHook(screenName); });
+    bar->setOnRelease(kUnfollow, [screenName] { unfollowHook(screenName); });
+    bar->setOnRelease(kRetweet, [tweetId] { retweetHook(tweetId); });
+    bar->setOnRelease(kUndoRetweet, [shownId] { undoRetweetHook(shownId); });
+    bar->setOnRelease(kReply, [shownId, writerName] { replyHook(shownId, writerName); });
+    bar->setOnRelease(kLike, [shownId] { likeHook(shownId); });
+    bar->setOnRelease(kUnlike, [shownId] { unlikeHook(shownId); });
+    bar->setOnRelease(kDelete, [shownId] { deleteHook(shownId); });
     return bar;
+}
+
+// "in reply to @name" under the name line: it opens the conversation.
+std::unique_ptr<tk::Button> makeReplyLine(const char* repliedName, const char* shownId) {
+    std::string label = "in reply to @";
+    // Shown as it stands: an underscore is no shortcut letter here.
+    for (const char* c = repliedName; *c != '\0'; ++c) {
+        label += *c == '_' ? "__" : std::string(1, *c);
+    }
+    auto line = std::make_unique<tk::Button>(label);
+    line->setFlat(true);
+    line->setHelp("Show the conversation this tweet belongs to.");
+    line->setOnRelease([shownId] { conversationHook(shownId); });
+    return line;
 }
 
 std::unique_ptr<tk::Group> makeHeaderLine(std::unique_ptr<tk::ButtonBar> bar,
@@ -146,7 +176,10 @@ void fillPhotoRow(tk::Group& row, std::uint32_t i) {
 
 }  // namespace
 
-std::unique_ptr<tk::Group> createTweetView(int index) {
+namespace {
+
+// The view of tweet `index` with its record, or nothing when the page has no such tweet.
+std::unique_ptr<tk::Group> buildTweetView(int index, ShownTweet& shown) {
     if (index < 0) {
         return nullptr;
     }
@@ -165,33 +198,64 @@ std::unique_ptr<tk::Group> createTweetView(int index) {
         nameLine = pooled(authorNameLine(getUserName(i)));
     }
     const char* screenName = pooledName(getUserScreename(i));
-    // A copy: the page document is replaced by the next successful fetch.
+    // Copies: the page document is replaced by the next successful fetch.
     const char* tweetId = newDisplayStringFrom(getTweetIDString(i));
+    shown = shownTweetOf(i, screenName);
+    const char* shownId = newDisplayStringFrom(shown.shownId.c_str());
 
     debugLog(kLogName, "Loading user image", index, 2);
     const ImageRecord authorPicture(stringFrom(getUserImageURL(i)), false,
                                     shellSettings().cacheDir);
     debugLog(kLogName, "Image retrieved", imageFileName(authorPicture), 2);
 
-    const char* text = getReplacedTweet(i);
-    const ButtonStates states = buttonStates(i);
+    const char* text = textOrEmpty(getReplacedTweet(i));
+    shown.firstLink = firstLinkOf(i);
 
     auto grid = tk::Group::grid(2);
     grid->add(makeEmptyCell());
-    grid->add(makeHeaderLine(makeButtonBar(states, screenName, tweetId), textOrEmpty(nameLine)));
+    auto bar = makeButtonBar(shown, textOrEmpty(tweetId), textOrEmpty(shownId));
+    shown.buttons = bar.get();
+    grid->add(makeHeaderLine(std::move(bar), textOrEmpty(nameLine)));
+    if (const char* replied = getReplyToScreename(i)) {
+        grid->add(makeEmptyCell());
+        grid->add(makeReplyLine(pooledName(replied), textOrEmpty(shownId)));
+    }
     grid->add(makeCachedPicture(authorPicture));
-    grid->add(makeTweetText(textOrEmpty(text))).setWeight(1);
+    grid->add(makeTweetText(text)).setWeight(1);
 
     auto frame = std::make_unique<tk::Group>(tk::Orientation::Vertical);
     frame->setFrame(tk::Frame::Group);
     frame->setFrameTitle(date);
     // A screen reader reads the tweet as author, date and text.
     frame->setAccessibleName(std::string(textOrEmpty(nameLine)) + ", " + date);
-    frame->setAccessibleDescription(textOrEmpty(text));
+    frame->setAccessibleDescription(text);
     frame->setBackground(shellSettings().tweetBackground);
     frame->add(std::move(grid));
     fillPhotoRow(frame->addNew<tk::Group>(tk::Orientation::Horizontal), i);
+    // The tweet a conversation was opened for.
+    if (const char* chosen = getConversationTweetID()) {
+        frame->setAccented(shown.shownId == chosen || shown.tweetId == chosen);
+    }
+    shown.frame = frame.get();
 
     debugLog(kLogName, "Returning new object", "", 2);
     return frame;
+}
+
+}  // namespace
+
+std::unique_ptr<tk::Group> createTweetView(int index) {
+    ShownTweet shown;
+    return buildTweetView(index, shown);
+}
+
+bool addTweetView(tk::Group& content, int index) {
+    ShownTweet shown;
+    std::unique_ptr<tk::Group> view = buildTweetView(index, shown);
+    if (view == nullptr) {
+        return false;
+    }
+    content.add(std::move(view));
+    viewState().shownTweets.push_back(std::move(shown));
+    return true;
 }

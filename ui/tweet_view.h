@@ -11,3 +11,6 @@ class Group;
 // clearTweets, so the view must be disposed of before then (adding it to the content group
 // does that).
 std::unique_ptr<tk::Group> createTweetView(int index);
+// The same view added at the end of `content` (the content group), with its record in the
+// view state (ViewState::shownTweets); false when the page has no such tweet.
+bool addTweetView(tk::Group& content, int index);

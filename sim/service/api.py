@@ -3,7 +3,7 @@ it. The endpoints themselves live in timelines.py, lookups.py and writes.py."""
 
 import re
 
-from . import lookups, rate_limits, timelines, writes
+from . import lookups, rate_limits, timelines, tweet_actions, writes
 from .endpoint_context import Context
 from .messages import error_response
 
@@ -18,7 +18,10 @@ ROUTES = [
      rate_limits.MENTIONS_TIMELINE),
     (READS, r'/1\.1/statuses/user_timeline\.json', timelines.user_timeline,
      rate_limits.USER_TIMELINE),
-    (READS, r'/1\.1/statuses/show\.json', lookups.statuses_show, rate_limits.STATUSES_SHOW),
+    (READS, r'/1\.1/statuses/show\.json', tweet_actions.statuses_show,
+     rate_limits.STATUSES_SHOW),
+    (READS, r'/1\.1/statuses/show/(\d+)\.json', tweet_actions.statuses_show,
+     rate_limits.STATUSES_SHOW),
     (READS, r'/1\.1/users/show\.json', lookups.users_show, rate_limits.USERS_SHOW),
     (READS, r'/1\.1/users/search\.json', lookups.users_search, rate_limits.USERS_SEARCH),
     (READS, r'/1\.1/search/tweets\.json', lookups.search_tweets, rate_limits.SEARCH_TWEETS),
@@ -29,6 +32,10 @@ ROUTES = [
      rate_limits.UPDATES),
     (WRITES, r'/1\.1/friendships/create\.json', writes.friendships_create, rate_limits.FOLLOWS),
     (WRITES, r'/1\.1/friendships/destroy\.json', writes.friendships_destroy, None),
+    (WRITES, r'/1\.1/favorites/create\.json', tweet_actions.favorites_create, None),
+    (WRITES, r'/1\.1/favorites/destroy\.json', tweet_actions.favorites_destroy, None),
+    (WRITES, r'/1\.1/statuses/unretweet/(\d+)\.json', tweet_actions.statuses_unretweet, None),
+    (WRITES, r'/1\.1/statuses/destroy/(\d+)\.json', tweet_actions.statuses_destroy, None),
 ]
 _COMPILED = [(methods, re.compile(pattern), handler, window)
              for methods, pattern, handler, window in ROUTES]

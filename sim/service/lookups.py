@@ -1,4 +1,4 @@
-"""Single tweets and users, and the two searches."""
+"""Single users, and the two searches (a single tweet: tweet_actions.py)."""
 
 import urllib.parse
 
@@ -9,14 +9,6 @@ from .messages import error_response, json_response
 SEARCH_DAYS = 7  # the tweet search reached back about a week
 USER_SEARCH_RESULTS = 1000  # the user search looked no further
 USER_SEARCH_PAGES = 51  # a higher page number was refused whatever the count
-
-
-def statuses_show(ctx):
-    tweet_id = number(ctx.params.get('id'))
-    tweet = ctx.world.tweets.get(tweet_id) if tweet_id is not None else None
-    if tweet is None or not ctx.visible(tweet):
-        return error_response(404, 144, 'No status found with that ID.')
-    return json_response(ctx.renderer().tweet(tweet))
 
 
 def users_show(ctx):

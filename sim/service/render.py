@@ -207,7 +207,9 @@ class Renderer:
         if self.extended:
             fields['full_text'] = shown.text
             fields['truncated'] = False
-            fields['display_text_range'] = shown.display_range
+            # A reply's leading mentions are names and blanks: escaping leaves their length.
+            fields['display_text_range'] = [min(tweet.display_start, shown.display_range[1]),
+                                            shown.display_range[1]]
         else:
             fields['text'] = shown.text
             fields['truncated'] = False
@@ -260,8 +262,9 @@ class Renderer:
                      world.retweet_by(self.viewer.id, original.id) is not None)
         obj.update({'is_quote_status': False,
                     'retweet_count': world.retweet_count(original),
-                    'favorite_count': 0 if tweet.retweet_of else original.favorite_count,
-                    'favorited': False, 'retweeted': retweeted})
+                    'favorite_count': 0 if tweet.retweet_of else world.favorite_count(original),
+                    'favorited': world.likes_tweet(self.viewer, original),
+                    'retweeted': retweeted})
         if original.media or '://' in original.text:
             obj['possibly_sensitive'] = False
         obj['lang'] = original.lang

@@ -87,6 +87,7 @@ class Tweet:
     favorite_count: int = 0
     app_key: str = ''  # consumer key of the application that posted it
     deleted: bool = False  # still takes its place in a timeline before filtering
+    display_start: int = 0  # a reply's leading mentions, put there by the service, end here
 
 
 @dataclass
@@ -114,6 +115,8 @@ class World:
         self.tokens = {}
         self.posted = []  # ids of tweets and retweets made since loading
         self.follow_events = []
+        self.likes = set()  # (user id, tweet id) of the tweets users like
+        self.destroyed = []  # ids of tweets and retweets deleted through the API
         self._last_id = 0
         # The world's own clock: its "clock" time when loaded, running on from there.
         self._loaded_at = time.time()
@@ -150,6 +153,8 @@ class World:
                 self._add_tweet(entry)
             for entry in data.get('tokens', []):
                 self._add_token(entry)
+            for name, tweet_id in data.get('likes', []):
+                self.likes.add((self._need_user(name).id, int(tweet_id)))
         except (KeyError, TypeError, AttributeError) as e:
             raise WorldError('malformed world entry: %r' % (e,))
         for tweet in self.tweets.values():
@@ -290,13 +295,19 @@ class World:
 
     def retweet_count(self, tweet):
         return tweet.retweets_outside + sum(
-            1 for t in self.tweets.values() if t.retweet_of == tweet.id)
+            1 for t in self.tweets.values() if t.retweet_of == tweet.id and not t.deleted)
 
     def retweet_by(self, user_id, tweet_id):
         for t in self.tweets.values():
-            if t.retweet_of == tweet_id and t.user_id == user_id:
+            if t.retweet_of == tweet_id and t.user_id == user_id and not t.deleted:
                 return t
         return None
+
+    def favorite_count(self, tweet):
+        return tweet.favorite_count + sum(1 for _, liked in self.likes if liked == tweet.id)
+
+    def likes_tweet(self, user, tweet):
+        return user is not None and (user.id, tweet.id) in self.likes
 
     def newest_first(self, keep=lambda tweet: True):
         return sorted((t for t in self.tweets.values() if keep(t)), key=lambda t: -t.id)
@@ -321,11 +332,12 @@ class World:
         self._last_id = max(time_id(now), self._last_id + 1)
         return self._last_id
 
-    def add_status(self, user, text, now, app_key, in_reply_to=0):
+    def add_status(self, user, text, now, app_key, in_reply_to=0, display_start=0):
         app = self.apps.get(app_key)
         source = ('<a href="%s" rel="nofollow">%s</a>' % (app.url, app.name)) if app else DEFAULT_SOURCE
         tweet = Tweet(id=self.next_id(now), user_id=user.id, text=text, created_at=int(now),
-                      in_reply_to=in_reply_to, source=source, app_key=app_key)
+                      in_reply_to=in_reply_to, source=source, app_key=app_key,
+                      display_start=display_start)
         self.tweets[tweet.id] = tweet
         self.posted.append(tweet.id)
         return tweet
@@ -400,5 +412,7 @@ class World:
             'follow_requests': sorted([names[a], names[b]] for a, b in self.follow_requests),
             'follow_events': [list(e) for e in self.follow_events],
             'posted': [tweet_summary(i) for i in self.posted],
+            'likes': sorted([names[u], str(t)] for u, t in self.likes),
+            'destroyed': [str(i) for i in self.destroyed],
             'tweet_count': len(self.tweets),
         }

@@ -2,7 +2,8 @@
 
 import unicodedata
 
-from .endpoint_context import flag, number
+from . import replies
+from .endpoint_context import flag
 from .messages import error_response, json_response
 from .tweet_length import MAX_WEIGHTED_LENGTH, weighted_length
 
@@ -12,20 +13,25 @@ def statuses_update(ctx):
     status = ctx.params.get('status')
     if status is None or status == '':
         return error_response(403, 170, 'Missing required parameter: status.')
+    replied, refusal = replies.reply_target(ctx)
+    if refusal is not None:
+        return refusal
     text = unicodedata.normalize('NFC', status)
+    # The names the service puts in front do not count against the length.
     if weighted_length(text) > MAX_WEIGHTED_LENGTH:
         return error_response(403, 186, 'Tweet needs to be a bit shorter.')
+    populate = replied is not None and flag(ctx.params.get('auto_populate_reply_metadata'), False)
+    prefix = replies.leading_mentions(world, replied, viewer, text) if populate else ''
+    text = prefix + text
     if any(t.user_id == viewer.id and not t.retweet_of and not t.deleted and t.text == text
            for t in world.tweets.values()):
         return error_response(403, 187, 'Status is a duplicate.')
     reply_id = 0
-    replied = world.tweets.get(number(ctx.params.get('in_reply_to_status_id')) or 0)
-    if replied is not None and ctx.visible(replied):
+    if replied is not None:
         author = world.users[replied.user_id]
-        if flag(ctx.params.get('auto_populate_reply_metadata'), False) or \
-                ('@' + author.screen_name.lower()) in text.lower():
+        if populate or ('@' + author.screen_name.lower()) in text.lower():
             reply_id = replied.id
-    tweet = world.add_status(viewer, text, ctx.now, ctx.app.consumer_key, reply_id)
+    tweet = world.add_status(viewer, text, ctx.now, ctx.app.consumer_key, reply_id, len(prefix))
     return json_response(ctx.renderer().tweet(tweet))
 
 

@@ -4,7 +4,9 @@
 The output is fixed by the seed, so running it again gives the same file. After the main
 crowd come the accounts and tweets that make pages short, as the service's were: a
 protected user, a suspended one, one who never tweeted, and a run of deleted tweets in the
-middle of the timelines (drawn from a second seed, so the main crowd stays as it was).
+middle of the timelines (drawn from a second seed, so the main crowd stays as it was). Then
+two conversations in the search's last week: one several replies deep with replies beside
+each other, one whose first tweet was deleted (a third seed), and a few tweets ann likes.
 """
 
 import calendar
@@ -128,6 +130,51 @@ def add_shy_users(world, users, names, originals):
     tweets.sort(key=lambda t: t['id'])
 
 
+# Conversations: (author, text, the number of the tweet it answers or None), in order.
+THREADS = [
+    [('ann', 'Who is up for a walk along the harbour on Sunday morning? \u2693', None),
+     ('bob', 'Count me in, I will bring the camera \U0001F4F7', 0),
+     ('ann', 'Great! We meet at the fish market at nine', 1),
+     ('chloe', 'Can I join? I know a caf\u00e9 on the way \u2615', 2),
+     ('bob', 'The more the merrier, see you there', 3),
+     ('diego', 'Sunday is my guitar lesson, next time!', 0),
+     ('elif', 'Take photos of the ferries for me \u26F4', 0)],
+    [('diego', 'Selling my old guitar, anyone interested?', None),
+     ('hiro', 'How old is it? My son wants to learn', 0),
+     ('diego', 'About ten years, still sounds lovely \U0001F3B8', 1),
+     ('hiro', 'Sounds perfect, I will send you a message', 2)],
+]
+DELETED_THREAD = 1  # its first tweet is deleted
+
+
+def add_threads(world, names):
+    """Two conversations near the end of the timelines, inside the search's last week."""
+    rng = random.Random(SEED + 2)
+    tweets = world['tweets']
+    last = max(calendar.timegm(time.strptime(t['created_at'], '%Y-%m-%dT%H:%M:%SZ'))
+               for t in tweets)
+    for number, thread in enumerate(THREADS):
+        moment = last - 86400 * (2 - number) + 600
+        made = []
+        for sequence, (author, text, answers) in enumerate(thread):
+            moment += rng.randint(120, 1800)
+            entry = {'id': snowflake(moment, 3000 + number * 100 + sequence), 'user': author,
+                     'created_at': iso(moment)}
+            if answers is None:
+                entry['text'] = text
+            else:
+                replied = made[answers]
+                entry['text'] = '@%s %s' % (replied['user'], text)
+                entry['in_reply_to'] = replied['id']
+            if number == DELETED_THREAD and answers is None:
+                entry['deleted'] = True
+            made.append(entry)
+        tweets.extend(made)
+        if number == 0:
+            world['likes'] = [['ann', made[1]['id']], ['ann', made[4]['id']]]
+    tweets.sort(key=lambda t: t['id'])
+
+
 def main():
     rng = random.Random(SEED)
     names = [u[0] for u in USERS]
@@ -195,6 +242,7 @@ def main():
     world = {'clock': clock, 'apps': apps, 'users': users, 'follows': follows,
              'tweets': tweets, 'tokens': tokens}
     add_shy_users(world, users, names, originals)
+    add_threads(world, names)
     target = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'demo.json')
     with open(target, 'w', encoding='utf-8') as f:
         json.dump(world, f, ensure_ascii=False, indent=1)

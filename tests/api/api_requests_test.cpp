@@ -11,6 +11,9 @@
 namespace {
 
 constexpr const char* kBobTweet = "1049975326110777361";
+// "@ann are you coming to the café?" and ann's "Fish & chips".
+constexpr const char* kChloeTweet = "1049970292945977359";
+constexpr const char* kAnnTweet = "1049965259781177357";
 
 class ApiRequestsTest : public SimTest {
 protected:
@@ -36,8 +39,8 @@ TEST_F(ApiRequestsTest, EveryOperationSendsItsExactSignedRequest) {
         std::function<bool(ApiClient&)> call;
         const char* method;
         std::string path;
-        const char* query;
-        const char* body;
+        std::string query;
+        std::string body;
     } cases[] = {
         {"home, first page", [](ApiClient& c) { return c.requestHomeTimeline(20, ""); }, "GET",
          "/1.1/statuses/home_timeline.json", "count=20&tweet_mode=extended&include_entities=true",
@@ -76,6 +79,29 @@ TEST_F(ApiRequestsTest, EveryOperationSendsItsExactSignedRequest) {
          "/1.1/friendships/create.json", "screen_name=frank&", "text=dummy"},
         {"unfollow", [](ApiClient& c) { return c.unfollowUser("bob", false); }, "POST",
          "/1.1/friendships/destroy.json", "screen_name=bob&", "text=dummy"},
+        {"tweet with the account's retweet",
+         [](ApiClient& c) { return c.requestStatusShow(kBobTweet, true); }, "GET",
+         std::string("/1.1/statuses/show/") + kBobTweet + ".json",
+         "include_my_retweet=1&tweet_mode=extended&include_entities=true", ""},
+        {"tweet", [](ApiClient& c) { return c.requestStatusShow(kBobTweet, false); }, "GET",
+         std::string("/1.1/statuses/show/") + kBobTweet + ".json",
+         "tweet_mode=extended&include_entities=true", ""},
+        {"replies, count capped",
+         [](ApiClient& c) { return c.requestReplies("hana", "1050294932075577344", 500); }, "GET",
+         "/1.1/search/tweets.json",
+         "q=to%3Ahana&since_id=1050294932075577344&count=100&tweet_mode=extended&", ""},
+        {"undo retweet", [](ApiClient& c) { return c.postUnretweet(kBobTweet); }, "POST",
+         std::string("/1.1/statuses/unretweet/") + kBobTweet + ".json", "", "text=dummy"},
+        {"like", [](ApiClient& c) { return c.postLike(kBobTweet); }, "POST",
+         "/1.1/favorites/create.json", "", std::string("id=") + kBobTweet},
+        {"unlike", [](ApiClient& c) { return c.postUnlike(kBobTweet); }, "POST",
+         "/1.1/favorites/destroy.json", "", std::string("id=") + kBobTweet},
+        {"reply", [](ApiClient& c) { return c.postReply("See you & 100%", kChloeTweet); }, "POST",
+         "/1.1/statuses/update.json",
+         std::string("in_reply_to_status_id=") + kChloeTweet + "&auto_populate_reply_metadata=true",
+         "status=See%20you%20%26%20100%25"},
+        {"delete", [](ApiClient& c) { return c.postDestroy(kAnnTweet); }, "POST",
+         std::string("/1.1/statuses/destroy/") + kAnnTweet + ".json", "", "text=dummy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,6 +140,16 @@ TEST_F(ApiRequestsTest, WritesReachTheServiceDecoded) {
     }
 }
 
+TEST_F(ApiRequestsTest, AReplyAnswersTheTweetWithItsAuthorInFront) {
+    ASSERT_TRUE(client.postReply("See you & 100%", kChloeTweet));
+    const rapidjson::Document state = sim().worldState();
+    ASSERT_TRUE(state.IsObject());
+    const rapidjson::Value& posted = state["posted"];
+    ASSERT_EQ(posted.Size(), 1u);
+    EXPECT_STREQ(posted[0]["text"].GetString(), "@chloe See you & 100%");
+    EXPECT_STREQ(posted[0]["in_reply_to"].GetString(), kChloeTweet);
+}
+
 TEST_F(ApiRequestsTest, AnswerIsAvailableAfterTheRequest) {
     ASSERT_TRUE(client.requestUserShow("bob", false));
     std::string answer;
@@ -139,6 +175,14 @@ TEST_F(ApiRequestsTest, EmptyRequiredArgumentsSendNothing) {
     EXPECT_FALSE(client.postStatus(""));
     EXPECT_FALSE(client.followUser("", false));
     EXPECT_FALSE(client.unfollowUser("", false));
+    EXPECT_FALSE(client.requestStatusShow("", true));
+    EXPECT_FALSE(client.requestReplies("", kBobTweet, 100));
+    EXPECT_FALSE(client.postReply("", kBobTweet));
+    EXPECT_FALSE(client.postReply("text", ""));
+    EXPECT_FALSE(client.postLike(""));
+    EXPECT_FALSE(client.postUnlike(""));
+    EXPECT_FALSE(client.postUnretweet(""));
+    EXPECT_FALSE(client.postDestroy(""));
     EXPECT_TRUE(loggedRequests(sim()).empty());
 }
 

@@ -104,10 +104,11 @@ TEST_F(MainWindow, MenuStripWithCommandKeys) {
         EXPECT_EQ(menus[0].title, "Project");
         EXPECT_EQ(menus[1].title, "Settings");
         EXPECT_EQ(menus[2].title, "Users");
-        ASSERT_EQ(menus[0].items.size(), 3u);
+        ASSERT_EQ(menus[0].items.size(), 4u);
         EXPECT_EQ(menus[0].items[0].label, "About");
-        EXPECT_TRUE(menus[0].items[1].separator);
-        EXPECT_EQ(menus[0].items[2].label, "Quit");
+        EXPECT_EQ(menus[0].items[1].label, "Keyboard");
+        EXPECT_TRUE(menus[0].items[2].separator);
+        EXPECT_EQ(menus[0].items[3].label, "Quit");
         EXPECT_EQ(menus[1].items[0].label, "Appearance...");
         EXPECT_EQ(menus[1].items[1].label, "Programs...");
         EXPECT_EQ(menus[1].items[0].returnCode, 5) << "the codes stay under the new names";

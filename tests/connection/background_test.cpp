@@ -188,14 +188,15 @@ TEST_F(BackgroundTest, ARefusedWriteCarriesTheServicesOwnWords) {
     WriteOutcome outcome;
     bool written = false;
     // Nobody can follow themselves: the service says so in its own words.
-    startFollow("ann", [&](const WriteOutcome& result) {
+    startFollow("ann", [&](const WriteOutcome& result, const WriteAnswer&) {
         outcome = result;
         written = true;
     });
     ASSERT_TRUE(runUntil([&] { return written; }));
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.status, 403u);
-    EXPECT_FALSE(outcome.serviceMessage.empty());
+    EXPECT_EQ(outcome.serviceMessage, "You can't follow yourself.");
+    EXPECT_EQ(outcome.serviceCode, 158);
 }
 
 TEST_F(BackgroundTest, PicturesArriveTogetherAndThoseCalledOffNeverDo) {

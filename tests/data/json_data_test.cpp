@@ -190,6 +190,76 @@ TEST(JsonDataTweets, UserSearchReadsTheUsersAndTheirLatestTweets) {
     EXPECT_EQ(data.getTweetText(1), nullptr);
 }
 
+// What the buttons of a tweet view read: always of the tweet shown, which for a retweet is
+// the tweet retweeted.
+TEST(JsonDataTweets, StateCountsAndRepliesOfTheTweetShown) {
+    constexpr const char* kPage = R"([
+      {"id_str": "100", "retweeted": true, "favorited": false, "retweet_count": 3,
+       "favorite_count": 0, "user": {"id_str": "11", "screen_name": "rita"},
+       "retweeted_status": {"id_str": "90", "favorited": true, "retweet_count": 3,
+                            "favorite_count": 7, "in_reply_to_status_id_str": "80",
+                            "in_reply_to_screen_name": "bob",
+                            "user": {"id_str": "12", "screen_name": "olga"}}},
+      {"id_str": "101", "favorited": false, "retweet_count": 0, "favorite_count": 2,
+       "in_reply_to_status_id_str": null, "in_reply_to_screen_name": null,
+       "current_user_retweet": {"id": 105, "id_str": "105"},
+       "user": {"id_str": "13", "screen_name": "bob"}},
+      {"id_str": "102", "favorited": "yes", "retweet_count": "4", "favorite_count": -1,
+       "current_user_retweet": {"id": 106}}
+    ])";
+    const JSONData data(kPage);
+    const struct {
+        std::uint32_t i;
+        const char* shownId;
+        const char* writer;
+        const char* userId;
+        bool favorited;
+        std::int32_t retweets;
+        std::int32_t likes;
+        const char* replyTo;
+        const char* replyToName;
+        const char* myRetweet;
+    } cases[] = {
+        {0, "90", "olga", "11", true, 3, 7, "80", "bob", nullptr},
+        {1, "101", "bob", "13", false, 0, 2, nullptr, nullptr, "105"},
+        // Without a "user" the entry is read as its own user (as in a user search).
+        {2, "102", nullptr, "102", false, -1, -1, nullptr, nullptr, nullptr},
+        {3, nullptr, nullptr, nullptr, false, -1, -1, nullptr, nullptr, nullptr},
+    };
+    auto text = [](const char* value) { return value != nullptr ? value : "(none)"; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.i);
+        EXPECT_STREQ(text(data.getTweetBaseIDString(c.i)), text(c.shownId));
+        EXPECT_STREQ(text(data.getTweetAuthorScreename(c.i)), text(c.writer));
+        EXPECT_STREQ(text(data.getUserIDString(c.i)), text(c.userId));
+        EXPECT_EQ(data.isFavorited(c.i), c.favorited);
+        EXPECT_EQ(data.getRetweetCount(c.i), c.retweets);
+        EXPECT_EQ(data.getFavoriteCount(c.i), c.likes);
+        EXPECT_STREQ(text(data.getReplyToIDString(c.i)), text(c.replyTo));
+        EXPECT_STREQ(text(data.getReplyToScreename(c.i)), text(c.replyToName));
+        EXPECT_STREQ(text(data.getMyRetweetIDString(c.i)), text(c.myRetweet));
+    }
+    // A user search's user wrote the latest tweet it carries.
+    const JSONData users(kUserSearch);
+    EXPECT_STREQ(users.getTweetAuthorScreename(0), "u0");
+    EXPECT_STREQ(users.getTweetBaseIDString(0), "7");
+}
+
+TEST(JsonDataTweets, AConversationPageSaysWhichTweetItIsAbout) {
+    const JSONData conversation(
+        R"({"statuses": [{"id_str": "1"}, {"id_str": "2"}],
+            "conversation": {"tweet": "2", "cut_short": true}})");
+    EXPECT_EQ(conversation.getTweetCount(), 2u);
+    EXPECT_STREQ(conversation.getConversationTweetID(), "2");
+    EXPECT_TRUE(conversation.conversationCutShort());
+    for (const char* other : {kTimeline, kSearch, "{}", R"({"conversation": {"tweet": 2,
+          "cut_short": "yes"}})"}) {
+        const JSONData page(other);
+        EXPECT_EQ(page.getConversationTweetID(), nullptr) << other;
+        EXPECT_FALSE(page.conversationCutShort()) << other;
+    }
+}
+
 TEST(JsonDataUser, SingleUserIsReadAtAnyIndex) {
     LogRecorder log(LogRecorder::Scope::EveryLine);
     const JSONData data(kUser);

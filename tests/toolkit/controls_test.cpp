@@ -3,16 +3,20 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
+#include "toolkit/button_bar.h"
 #include "toolkit/group.h"
 #include "toolkit/list.h"
 #include "toolkit/string_field.h"
@@ -227,6 +231,60 @@ TEST_F(ListTest, RefillingClearsTheActiveEntry) {
     list->setEntries(others, 1);
     EXPECT_EQ(list->active(), -1);
     EXPECT_EQ(list->entry(0), others[0]);
+}
+
+TEST_F(Controls, TwoUnderscoresShowOneAndAFlatButtonLooksLikeALink) {
+    tk::Button& button = root->addNew<tk::Button>("in reply to @long__name");
+    EXPECT_EQ(button.shownLabel(), "in reply to @long_name");
+    EXPECT_EQ(button.label(), "in reply to @long__name");
+    button.setLabel("Fish && _chips");
+    EXPECT_EQ(button.shownLabel(), "Fish && chips");
+    EXPECT_FALSE(button.flat());
+    button.setFlat(true);
+    EXPECT_TRUE(button.flat());
+    EXPECT_TRUE(button.qwidget()->font().underline());
+    button.setFlat(false);
+    EXPECT_FALSE(button.qwidget()->font().underline());
+    int released = 0;
+    button.setOnRelease([&] { ++released; });
+    button.setFlat(true);
+    show();
+    ASSERT_TRUE(button.click());
+    EXPECT_EQ(released, 1);
+}
+
+TEST_F(Controls, ABarButtonsLabelChangesBesideItsImage) {
+    const std::string image = toolkit_test::outputPath("bar-image.png");
+    tk::Text sample("x");
+    ASSERT_TRUE(sample.renderToPng(image));
+    tk::ButtonBar& bar = root->addNew<tk::ButtonBar>();
+    const std::filesystem::path file(image);
+    bar.setImages(file.parent_path().string(), {file.filename().string()});
+    bar.addButton({1, 0, "", "Like this tweet.", false, false, true});
+    bar.addButton({2, -1, "", "No image.", false, false, false});
+    bar.addButton({3, -1, "", "No image, a count beside.", false, false, true});
+    auto style = [&](int id) {
+        for (QToolButton* button : bar.qwidget()->findChildren<QToolButton*>()) {
+            if (button->toolTip().toStdString() == bar.buttonHelp(id)) {
+                return std::make_pair(button->toolButtonStyle(), button->text().toStdString());
+            }
+        }
+        return std::make_pair(Qt::ToolButtonFollowStyle, std::string("(none)"));
+    };
+    EXPECT_EQ(style(1), std::make_pair(Qt::ToolButtonIconOnly, std::string()));
+    bar.setButtonLabel(1, "12");
+    EXPECT_EQ(bar.buttonLabel(1), "12");
+    EXPECT_EQ(style(1), std::make_pair(Qt::ToolButtonTextBesideIcon, std::string("12")));
+    bar.setButtonLabel(1, "");
+    EXPECT_EQ(style(1), std::make_pair(Qt::ToolButtonIconOnly, std::string()));
+    // Without an image the id stands in for an empty label.
+    EXPECT_EQ(style(2), std::make_pair(Qt::ToolButtonTextOnly, std::string("2")));
+    bar.setButtonLabel(2, "_Two");
+    EXPECT_EQ(style(2), std::make_pair(Qt::ToolButtonTextOnly, std::string("&Two")));
+    bar.setButtonLabel(2, "");
+    EXPECT_EQ(style(2), std::make_pair(Qt::ToolButtonTextOnly, std::string("2")));
+    bar.setButtonLabel(3, "7");
+    EXPECT_EQ(style(3), std::make_pair(Qt::ToolButtonTextOnly, std::string("3 7")));
 }
 
 }  // namespace

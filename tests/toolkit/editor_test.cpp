@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPalette>
+#include <QTest>
 #include <QTextEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +21,8 @@
 #include "tests/support/scoped_environment.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/group.h"
+#include "toolkit/key_press.h"
+#include "toolkit/string_field.h"
 #include "toolkit/window.h"
 
 namespace {
@@ -282,6 +286,58 @@ TEST_F(EditorTest, DragQueryDecidesWhetherADropIsTaken) {
     EXPECT_TRUE(enter());
     acceptDrops = false;
     EXPECT_FALSE(enter());
+}
+
+// Keys typed into the window while an editor has the focus: what reaches the window's hook.
+TEST_F(EditorTest, AReadOnlyTextLeavesTheKeysThatMoveThroughTheWindowToTheWindow) {
+    std::vector<tk::KeyPress::Key> reached;
+    window.setOnKey([&](const tk::KeyPress& press) {
+        reached.push_back(press.key);
+        return true;
+    });
+    editor->setContents("one\ntwo\nthree");
+    window.open();
+    using Key = tk::KeyPress::Key;
+    const struct {
+        Qt::Key key;
+        Key seen;
+    } keys[] = {{Qt::Key_Down, Key::Down},         {Qt::Key_Up, Key::Up},
+                {Qt::Key_PageDown, Key::PageDown}, {Qt::Key_PageUp, Key::PageUp},
+                {Qt::Key_Home, Key::Home},         {Qt::Key_End, Key::End},
+                {Qt::Key_Return, Key::Return},     {Qt::Key_Delete, Key::Delete}};
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        editor->setReadOnly(readOnly);
+        window.setActiveObject(editor);
+        for (const auto& k : keys) {
+            reached.clear();
+            QTest::keyClick(window.qwidget()->windowHandle(), k.key);
+            EXPECT_EQ(reached, readOnly ? std::vector<Key>{k.seen} : std::vector<Key>{}) << k.key;
+        }
+        // A letter types nothing into a read-only text: the window hears it.
+        reached.clear();
+        QTest::keyClick(window.qwidget()->windowHandle(), Qt::Key_J);
+        EXPECT_EQ(reached, readOnly ? std::vector<Key>{Key::Character} : std::vector<Key>{});
+    }
+    const std::string typed = editor->contents();
+    EXPECT_EQ(std::count(typed.begin(), typed.end(), 'j'), 1) << "typed only while editable";
+}
+
+TEST_F(EditorTest, TabTypesATabOrMovesTheFocusOn) {
+    tk::StringField& next = window.root()->addNew<tk::StringField>();
+    window.open();
+    window.setActiveObject(editor);
+    QTest::keyClick(window.qwidget()->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(editor->contents(), "\t");
+    EXPECT_EQ(window.activeObject(), editor);
+
+    editor->setTabChangesFocus(true);
+    EXPECT_TRUE(editor->tabChangesFocus());
+    QTest::keyClick(window.qwidget()->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(editor->contents(), "\t");
+    EXPECT_EQ(window.activeObject(), &next);
+    QTest::keyClick(window.qwidget()->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.activeObject(), editor);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
@@ -134,6 +136,32 @@ TEST(GroupLook, FrameTitleAndBackgroundPicture) {
     EXPECT_TRUE(group.showsBackgroundPicture());
     group.setBackground("");
     EXPECT_FALSE(group.showsBackgroundPicture());
+}
+
+TEST(GroupLook, HighlightAroundAndAccentDownTheLeftEdge) {
+    tk::Group group;
+    group.setFrame(tk::Frame::Group);
+    group.addNew<tk::Text>("marked");
+    group.qwidget()->resize(200, 60);
+    const QColor mark = group.qwidget()->palette().color(QPalette::Highlight);
+    struct Case {
+        bool highlighted;
+        bool accented;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.highlighted) + std::to_string(c.accented));
+        group.setHighlighted(c.highlighted);
+        group.setAccented(c.accented);
+        EXPECT_EQ(group.highlighted(), c.highlighted);
+        EXPECT_EQ(group.accented(), c.accented);
+        const QImage shown = group.qwidget()->grab().toImage();
+        const int middle = shown.height() / 2;
+        // The right edge shows the border only; the left edge shows either mark.
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, middle) == mark, c.highlighted);
+        EXPECT_EQ(shown.pixelColor(1, middle) == mark, c.highlighted || c.accented);
+        EXPECT_NE(shown.pixelColor(shown.width() / 2, middle), mark) << "the members show";
+    }
 }
 
 }  // namespace

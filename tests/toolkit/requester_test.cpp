@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
@@ -85,6 +87,40 @@ TEST(Requester, EmptyTitleStandsForTheApplicationsTitle) {
     app.setTitle("Quillon");
     tk::Requester requester(nullptr, "", "Quillon", "OK");
     EXPECT_EQ(requester.window().title(), "Quillon");
+}
+
+TEST(Requester, SeveralButtonsTellWhichWasPressedAndReturnPressesTheFirst) {
+    tk::Window parent;
+    parent.setRoot(std::make_unique<tk::Group>());
+    parent.open();
+    const std::vector<std::string> labels = {"Delete", "Cancel"};
+    const struct {
+        const char* how;
+        std::function<void(tk::Requester&)> answer;
+        int choice;
+    } cases[] = {
+        {"Return",
+         [](tk::Requester& r) {
+             QTest::keyClick(r.window().qwidget()->windowHandle(), Qt::Key_Return);
+         },
+         0},
+        {"the second button", [](tk::Requester& r) { EXPECT_TRUE(r.button(1).click()); }, 1},
+        {"the first button", [](tk::Requester& r) { EXPECT_TRUE(r.button(0).click()); }, 0},
+        {"the close gadget", [](tk::Requester& r) { EXPECT_TRUE(r.window().requestClose()); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        tk::Requester requester(&parent, "Quillon", "Delete this tweet?", labels);
+        ASSERT_EQ(requester.buttonCount(), 2u);
+        EXPECT_EQ(requester.button(1).label(), "Cancel");
+        tk::Toolkit::scheduleInput([&] {
+            ASSERT_EQ(tk::Requester::current(), &requester);
+            c.answer(requester);
+        });
+        toolkit_test::CloseGuard guard(requester.window());
+        EXPECT_EQ(requester.run(), c.choice);
+        EXPECT_FALSE(parent.asleep());
+    }
 }
 
 }  // namespace

@@ -204,8 +204,10 @@ TEST_F(ButtonBarTest, ButtonWithoutImageOrLabelCanStillBeSeenAndPressed) {
 
 TEST_F(ButtonBarTest, AScreenReaderHearsEachButtonsNameAndWhatItDoes) {
     // An image alone says nothing to a screen reader: the button is named.
-    bar->addButton({5, 2, "", "Retweet this tweet.", false, false, "Retweet"});
-    bar->addButton({6, 2, "", "Follow this user.", false, true, "Follow @bob"});
+    bar->addButton({5, 2, "", "Retweet this tweet.", false, false, false, "Retweet"});
+    bar->addButton({6, 2, "", "Follow this user.", false, true, false, "Follow @bob"});
+    // A count as the label follows the name, and changes with it.
+    bar->addButton({7, 2, "3", "Like this tweet.", false, false, true, "Like"});
     using toolkit_test::ReaderText;
     EXPECT_EQ(toolkit_test::readerTextsOfButtons(*bar),
               (std::vector<ReaderText>{
@@ -216,7 +218,14 @@ TEST_F(ButtonBarTest, AScreenReaderHearsEachButtonsNameAndWhatItDoes) {
                   {"Next", "Next page."},
                   {"Retweet", "Retweet this tweet."},
                   {"Follow @bob", "Follow this user."},
+                  {"Like, 3", "Like this tweet."},
               }));
+    bar->setButtonLabel(7, "4");
+    EXPECT_EQ(toolkit_test::readerTextsOfButtons(*bar).back(),
+              (ReaderText{"Like, 4", "Like this tweet."}));
+    bar->setButtonLabel(7, "");
+    EXPECT_EQ(toolkit_test::readerTextsOfButtons(*bar).back(),
+              (ReaderText{"Like", "Like this tweet."}));
 }
 
 TEST_F(ButtonBarTest, ReleaseRunsTheButtonsHook) {

@@ -232,14 +232,16 @@ TEST_F(HandlersTest, RetweetTurnsTheLampToOkOrError) {
     EXPECT_EQ(log.lastUserLine(), "Main: Retweet ok ()");
     EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
     EXPECT_EQ(lastApiRequest().path.rfind("/1.1/statuses/retweet/", 0), 0u);
-    // The view is not rebuilt: its button stays.
+    // The view shows it at once: Undo retweet instead of Retweet.
+    EXPECT_TRUE(p.buttons->buttonHidden(kRetweetButton));
+    EXPECT_FALSE(p.buttons->buttonHidden(kUndoRetweetButton));
+
+    // The second press takes the retweet back.
+    ASSERT_TRUE(clickButton(*p.buttons, kUndoRetweetButton));
+    EXPECT_EQ(log.lastUserLine(), "Main: Undo retweet ok ()");
+    EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
     EXPECT_FALSE(p.buttons->buttonHidden(kRetweetButton));
-
-    // A second retweet of the same tweet is refused.
-    ASSERT_TRUE(clickButton(*p.buttons, kRetweetButton));
-
-    EXPECT_EQ(log.lastUserLine(), "Main: Retweet failed ()");
-    EXPECT_EQ(lampState(), tk::Lamp::State::Error);
+    EXPECT_EQ(lastApiRequest().path.rfind("/1.1/statuses/unretweet/", 0), 0u);
 
     SimFault fault;
     fault.kind = "html";
@@ -259,13 +261,14 @@ TEST_F(HandlersTest, FollowAndUnfollowActOnTheAuthor) {
     ASSERT_TRUE(clickButton(*bob.buttons, kUnfollowButton));
     EXPECT_FALSE(follows("ann", "bob"));
     EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
-    // The views keep the old state until the next load.
-    EXPECT_FALSE(bob.buttons->buttonHidden(kUnfollowButton));
-    EXPECT_TRUE(bob.buttons->buttonHidden(kFollowButton));
+    // The view shows it at once.
+    EXPECT_TRUE(bob.buttons->buttonHidden(kUnfollowButton));
+    EXPECT_FALSE(bob.buttons->buttonHidden(kFollowButton));
 
     followHook("bob");
     EXPECT_TRUE(follows("ann", "bob"));
     EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+    EXPECT_FALSE(bob.buttons->buttonHidden(kUnfollowButton));
 
     SimFault fault;
     fault.kind = "status";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/ui/timeline_fixture.h"
 #include "text/display_strings.h"
@@ -85,6 +86,65 @@ TEST_F(LifetimeTest, APhotoPressedThenItsPageReplaced) {
     ASSERT_TRUE(clickPicture(*parts(*again).photos[1]));
     EXPECT_EQ(takeRecord(viewerRecord, kProgramWait).size(), 1u);
     ASSERT_TRUE(load(kTimelineHome));
+}
+
+TEST_F(LifetimeTest, DeleteDisposesOfTheViewWhoseButtonWasPressed) {
+    filled.settings.tweetsPerPage = 20;
+    setShell(filled);
+    ASSERT_TRUE(load(kTimelineHome));
+    for (const char* own : {"My own words", "Count me in for the picnic"}) {
+        SCOPED_TRACE(own);
+        tk::Group* view = viewShowing(own);
+        ASSERT_NE(view, nullptr);
+        const std::size_t before = tweetViews().size();
+        answerNextRequester(0);
+        ASSERT_TRUE(clickButton(*parts(*view).buttons, kDeleteButton));
+        EXPECT_EQ(viewShowing(own), nullptr);
+        EXPECT_EQ(tweetViews().size(), before - 1);
+        EXPECT_EQ(log.lastUserLine(), "Main: Delete ok ()");
+    }
+    // The page goes on: its other views still act.
+    ASSERT_TRUE(clickButton(*parts(*tweetViews().front()).buttons, kInfoButton));
+    ASSERT_NE(userView(), nullptr);
+}
+
+TEST_F(LifetimeTest, AConversationOpenedFromAViewsOwnLineReplacesItsPage) {
+    filled.settings.tweetsPerPage = 20;
+    setShell(filled);
+    ASSERT_TRUE(load(kTimelineHome));
+    // From the last reply of the picnic thread up to its start, then from a view of the
+    // conversation shown: each time the line's own view goes with its page.
+    for (const char* reply : {"Bring the blanket", "Count me in for the picnic"}) {
+        SCOPED_TRACE(reply);
+        tk::Group* view = viewShowing(reply);
+        ASSERT_NE(view, nullptr);
+        const TweetParts p = parts(*view);
+        ASSERT_NE(p.replyLine, nullptr);
+        ASSERT_TRUE(click(*p.replyLine));
+        EXPECT_EQ(timelineKind(), kTimelineConversation);
+        EXPECT_EQ(lampState(), tk::Lamp::State::Ok);
+        const std::vector<tk::Group*> conversation = tweetViews();
+        ASSERT_GE(conversation.size(), 3u);
+        EXPECT_NE(shownText(*parts(*conversation.front()).text).find("Picnic in the park"),
+                  std::string::npos)
+            << "oldest first";
+        tk::Group* chosen = viewShowing(reply);
+        ASSERT_NE(chosen, nullptr);
+        for (tk::Group* shown : conversation) {
+            EXPECT_EQ(shown->accented(), shown == chosen);
+        }
+    }
+    // The thread whose start was deleted.
+    ASSERT_TRUE(load(kTimelineHome));
+    tk::Group* basket = viewShowing("Which basket");
+    ASSERT_NE(basket, nullptr);
+    ASSERT_NE(parts(*basket).replyLine, nullptr);
+    ASSERT_TRUE(click(*parts(*basket).replyLine));
+    ASSERT_EQ(tweetViews().size(), 1u);
+    tk::Text* missing = leadingLine();
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->contents(), "Earlier tweets are not available");
+    EXPECT_TRUE(tweetViews().front()->accented());
 }
 
 TEST_F(LifetimeTest, AHundredLoadsInARowFromTheViewsOwnButtons) {

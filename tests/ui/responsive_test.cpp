@@ -206,4 +206,55 @@ TEST_F(ResponsiveTest, AWriteDuringAStalledLoadIsSentAndAnswered) {
     cancelTimelineLoad();
 }
 
+// The answers come later: a view shows them when its page is still there, and an answer for
+// a page that has gone touches nothing of the page that replaced it.
+TEST_F(ResponsiveTest, AnAnswerChangesTheViewsOfItsOwnPageOnly) {
+    useWorldFile(VIEWS_WORLD);
+    ASSERT_TRUE(loadInBackground(kTimelineHome));
+    TweetParts picnic = parts(*viewShowing("Picnic in the park"));
+    ASSERT_TRUE(sim().setLatencyMs(300));
+    ASSERT_TRUE(clickButton(*picnic.buttons, kLikeButton));
+    EXPECT_FALSE(picnic.buttons->buttonHidden(kLikeButton)) << "not before the answer";
+    ASSERT_TRUE(runUntil([&] { return log.showed("Like ok"); }));
+    EXPECT_TRUE(picnic.buttons->buttonHidden(kLikeButton));
+    EXPECT_EQ(picnic.buttons->buttonLabel(kUnlikeButton), "6");
+
+    // The service takes the like back at once but answers late; meanwhile the page is
+    // loaded anew and shows the tweet as the service has it.
+    ASSERT_TRUE(sim().setLatencyMs(0));
+    SimFault late;
+    late.kind = "stall_before";
+    late.path = "/1.1/favorites/destroy.json";
+    late.seconds = 5;
+    ASSERT_TRUE(sim().injectFault(late));
+    ASSERT_TRUE(clickButton(*picnic.buttons, kUnlikeButton));
+    ASSERT_TRUE(runUntil([&] {
+        const rapidjson::Document state = sim().worldState();
+        return state.IsObject() && state["likes"].Size() == 1u;  // ann's like of the blanket
+    }));
+    ASSERT_TRUE(loadInBackground(kTimelineHome));
+    EXPECT_FALSE(log.showed("Unlike ok")) << "the page came first";
+    picnic = parts(*viewShowing("Picnic in the park"));
+    ASSERT_TRUE(runUntil([&] { return log.showed("Unlike ok"); }));
+    EXPECT_FALSE(picnic.buttons->buttonHidden(kLikeButton));
+    EXPECT_EQ(picnic.buttons->buttonLabel(kLikeButton), "5");
+}
+
+// Delete answered later: the view leaves its page then, not before.
+TEST_F(ResponsiveTest, ADeletedViewLeavesWhenTheAnswerComes) {
+    useWorldFile(VIEWS_WORLD);
+    ASSERT_TRUE(loadInBackground(kTimelineHome));
+    tk::Group* own = viewShowing("My own words");
+    ASSERT_NE(own, nullptr);
+    const std::size_t before = tweetViews().size();
+    ASSERT_TRUE(sim().setLatencyMs(300));
+    answerNextRequester(0);
+    ASSERT_TRUE(clickButton(*parts(*own).buttons, kDeleteButton));
+    EXPECT_EQ(viewShowing("My own words"), own) << "not before the answer";
+    ASSERT_TRUE(runUntil([&] { return log.showed("Delete ok"); }));
+    processInput();
+    EXPECT_EQ(viewShowing("My own words"), nullptr);
+    EXPECT_EQ(tweetViews().size(), before - 1);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSettings>
 #include <QString>
 #include <QTest>
@@ -23,7 +24,9 @@
 #include "tests/toolkit/toolkit_test_support.h"
 #include "text/link_table.h"
 #include "toolkit/group_frame.h"
+#include "toolkit/requester.h"
 #include "toolkit/spacer.h"
+#include "toolkit/toolkit.h"
 #include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 
@@ -102,9 +105,10 @@ void TimelineTest::SetUp() {
     filled.settings.cacheDir = cacheDir;
     filled.settings.viewerCommand = std::string(RECORD_ARGUMENTS) + " " + viewerRecord;
     filled.application = app.get();
+    filled.parts.window = window;
+    filled.parts.timelineArea = area;
     filled.parts.content = content;
     filled.parts.lamp = lamp;
-    filled.parts.timelineArea = area;
     filled.editorClass = editorClass.get();
     setShell(filled);
     setTimelineKind(kTimelineNone);
@@ -170,6 +174,14 @@ tk::Group* TimelineTest::userView() const {
                : nullptr;
 }
 
+tk::Text* TimelineTest::leadingLine() const {
+    const std::vector<tk::Widget*> children = content->children();
+    if (children.empty() || qobject_cast<QLabel*>(children.front()->qwidget()) == nullptr) {
+        return nullptr;
+    }
+    return static_cast<tk::Text*>(children.front());
+}
+
 TweetParts TimelineTest::parts(tk::Group& view) {
     TweetParts found;
     found.frame = &view;
@@ -179,8 +191,14 @@ TweetParts TimelineTest::parts(tk::Group& view) {
     auto* header = static_cast<tk::Group*>(cells.at(1));
     found.buttons = static_cast<tk::ButtonBar*>(header->children().at(0));
     found.nameLine = static_cast<tk::Text*>(header->children().at(1));
-    found.authorPicture = static_cast<tk::Picture*>(cells.at(2));
-    found.text = static_cast<tk::Editor*>(cells.at(3));
+    // A reply has a row of its own under the name line.
+    std::size_t picture = 2;
+    if (cells.size() == 6) {
+        found.replyLine = static_cast<tk::Button*>(cells.at(3));
+        picture = 4;
+    }
+    found.authorPicture = static_cast<tk::Picture*>(cells.at(picture));
+    found.text = static_cast<tk::Editor*>(cells.at(picture + 1));
     auto* photoRow = static_cast<tk::Group*>(members.at(1));
     found.photoRow = photoRow->children();
     for (std::size_t k = 0; k + 1 < found.photoRow.size(); ++k) {
@@ -219,6 +237,18 @@ tk::Group* TimelineTest::viewShowing(const std::string& part) const {
         }
     }
     return nullptr;
+}
+
+void TimelineTest::answerNextRequester(std::size_t button, int passesLeft) {
+    tk::Toolkit::scheduleInput([button, passesLeft] {
+        tk::Requester* asked = tk::Requester::current();
+        if (asked == nullptr) {
+            ASSERT_GT(passesLeft, 0) << "no requester came";
+            answerNextRequester(button, passesLeft - 1);
+            return;
+        }
+        EXPECT_TRUE(asked->button(button).click());
+    });
 }
 
 void TimelineTest::processInput() {
@@ -265,6 +295,10 @@ bool TimelineTest::clickButton(tk::ButtonBar& bar, int id) {
 
 bool TimelineTest::clickPicture(tk::Picture& picture) {
     return clickAt(picture.qwidget(), false);
+}
+
+bool TimelineTest::click(tk::Widget& control) {
+    return clickAt(control.qwidget(), false);
 }
 
 bool TimelineTest::doubleClickText(tk::Editor& editor, const std::string& shown, int offset) {

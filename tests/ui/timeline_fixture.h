@@ -7,6 +7,7 @@
 #include "connection/page_direction.h"
 #include "tests/connection/connection_fixture.h"
 #include "toolkit/application.h"
+#include "toolkit/button.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/editor.h"
 #include "toolkit/group.h"
@@ -24,6 +25,7 @@ struct TweetParts {
     tk::Group* frame = nullptr;
     tk::ButtonBar* buttons = nullptr;
     tk::Text* nameLine = nullptr;
+    tk::Button* replyLine = nullptr;  // "in reply to @name", only under a reply
     tk::Picture* authorPicture = nullptr;
     tk::Editor* text = nullptr;
     std::vector<tk::Picture*> photos;
@@ -35,6 +37,11 @@ inline constexpr int kFollowButton = 0;
 inline constexpr int kUnfollowButton = 1;
 inline constexpr int kRetweetButton = 2;
 inline constexpr int kInfoButton = 3;
+inline constexpr int kReplyButton = 4;
+inline constexpr int kLikeButton = 5;
+inline constexpr int kUnlikeButton = 6;
+inline constexpr int kUndoRetweetButton = 7;
+inline constexpr int kDeleteButton = 8;
 
 // A timeline test against the local service, account ann selected: a shown window holding a
 // scrolling content group (one spacer at start), a lamp and a status line, filled into the
@@ -56,6 +63,8 @@ protected:
     std::vector<tk::Group*> tweetViews() const;
     // The user view above the tweets, or nullptr.
     tk::Group* userView() const;
+    // The line of text above the views (a conversation's "Earlier tweets..."), or nullptr.
+    tk::Text* leadingLine() const;
     static TweetParts parts(tk::Group& view);
     // The first tweet view whose text shows `part`, or nullptr.
     tk::Group* viewShowing(const std::string& part) const;
@@ -69,10 +78,15 @@ protected:
     // that follows (deferred actions included). False when the target was not to be hit.
     bool clickButton(tk::ButtonBar& bar, int id);
     bool clickPicture(tk::Picture& picture);
+    // Any other control: a click in its middle.
+    bool click(tk::Widget& control);
     // Double-clicks the `offset`-th character of the first place where the editor shows
     // `shown`.
     bool doubleClickText(tk::Editor& editor, const std::string& shown, int offset);
     void processInput();
+    // Scripted input that presses the button of that number in the next requester once it
+    // shows (as a user answers a question), within 50 input passes.
+    static void answerNextRequester(std::size_t button, int passesLeft = 50);
 
     tk::Lamp::State lampState() const { return lamp->state(); }
 

@@ -133,14 +133,19 @@ TEST_F(TweetViewTest, ButtonsFollowWhoWroteTheTweetAndWhatTheAccountDid) {
         ASSERT_NE(p.buttons, nullptr);
         SCOPED_TRACE(c.text);
         EXPECT_EQ(p.buttons->buttonIds(),
-                  (std::vector<int>{kRetweetButton, kFollowButton, kUnfollowButton, kInfoButton}));
+                  (std::vector<int>{kReplyButton, kRetweetButton, kUndoRetweetButton, kLikeButton,
+                                    kUnlikeButton, kFollowButton, kUnfollowButton, kInfoButton,
+                                    kDeleteButton}));
+        EXPECT_EQ(p.buttons->buttonHidden(kUndoRetweetButton), !c.retweetHidden);
         EXPECT_EQ(p.buttons->buttonHidden(kRetweetButton), c.retweetHidden);
         EXPECT_EQ(p.buttons->buttonHidden(kFollowButton), c.followHidden);
         EXPECT_EQ(p.buttons->buttonDisabled(kFollowButton), c.followDisabled);
         EXPECT_EQ(p.buttons->buttonHidden(kUnfollowButton), c.unfollowHidden);
         EXPECT_FALSE(p.buttons->buttonHidden(kInfoButton));
-        for (int id : p.buttons->buttonIds()) {
+        // Only the counts beside Retweet and Like have labels (tweet_actions_test.cpp).
+        for (int id : {kReplyButton, kFollowButton, kUnfollowButton, kInfoButton, kDeleteButton}) {
             EXPECT_EQ(p.buttons->buttonLabel(id), "");
+            EXPECT_TRUE(p.buttons->buttonShowsImage(id));
         }
     }
     const TweetParts any = homeView("Three");
@@ -149,6 +154,11 @@ TEST_F(TweetViewTest, ButtonsFollowWhoWroteTheTweetAndWhatTheAccountDid) {
     EXPECT_EQ(any.buttons->buttonHelp(kUnfollowButton), "Unfollow this user.");
     EXPECT_EQ(any.buttons->buttonHelp(kInfoButton),
               "Show more infos about this user and all his/her tweets.");
+    EXPECT_EQ(any.buttons->buttonHelp(kReplyButton), "Reply to this tweet.");
+    EXPECT_EQ(any.buttons->buttonHelp(kUndoRetweetButton), "Undo your retweet of this tweet.");
+    EXPECT_EQ(any.buttons->buttonHelp(kLikeButton), "Like this tweet.");
+    EXPECT_EQ(any.buttons->buttonHelp(kUnlikeButton), "Unlike this tweet.");
+    EXPECT_EQ(any.buttons->buttonHelp(kDeleteButton), "Delete this tweet of yours.");
 }
 
 TEST_F(TweetViewTest, AScreenReaderReadsAuthorDateAndTextAndHearsWhatEachButtonDoes) {
@@ -159,10 +169,15 @@ TEST_F(TweetViewTest, AScreenReaderReadsAuthorDateAndTextAndHearsWhatEachButtonD
               (ReaderText{"Bob, " + three.frame->frameTitle(), "Three\nline\nfeeds\nhere"}));
     EXPECT_EQ(toolkit_test::readerTextsOfButtons(*three.buttons),
               (std::vector<ReaderText>{
+                  {"Reply to @bob", "Reply to this tweet."},
                   {"Retweet", "Retweet this tweet."},
+                  {"Undo retweet", "Undo your retweet of this tweet."},
+                  {"Like", "Like this tweet."},
+                  {"Unlike", "Unlike this tweet."},
                   {"Follow @bob", "Follow this user."},
                   {"Unfollow @bob", "Unfollow this user."},
                   {"About @bob", "Show more infos about this user and all his/her tweets."},
+                  {"Delete", "Delete this tweet of yours."},
               }));
     const TweetParts two = homeView("Two photos here");
     ASSERT_EQ(two.photos.size(), 2u);
