@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -276,6 +277,9 @@ void BM_InputLatencyDuringColdHome(benchmark::State& state) {
         composer.clearChanged();
     });
     stage().window->setActiveObject(&composer);
+    // A key event asks for the keyboard device, which Qt makes on first use as a child of the
+    // application: made here, on the input thread, not by the first key the typist posts.
+    QInputDevice::primaryKeyboard();
     for (auto _ : state) {
         emptyPictureCache();
         std::atomic<bool> typing{true};
