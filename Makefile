@@ -6,8 +6,9 @@ TEST_DIR     := build/asan
 VALGRIND_DIR := build/valgrind
 BENCH_DIR    := build/release
 FUZZ_DIR     := build/fuzz
+PREFIX       ?= /usr/local
 
-.PHONY: all deps test bench fuzz demo format clean
+.PHONY: all deps test bench fuzz demo install format clean
 
 all: test
 
@@ -52,6 +53,14 @@ demo: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON
 	cmake --build $(BENCH_DIR) --target quillon -j $(JOBS)
 	./scripts/demo $(BENCH_DIR)
+
+# Optimised build of the program, installed into PREFIX with its images, default settings,
+# desktop entry, metainfo, application icon and manual page.
+install: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON \
+		-DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BENCH_DIR) --target quillon -j $(JOBS)
+	cmake --install $(BENCH_DIR) --prefix $(PREFIX)
 
 format:
 	find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i

@@ -6,6 +6,7 @@
 
 #include "app/version.h"
 #include "connection/account_functions.h"
+#include "data/secret_keeper.h"
 #include "diag/debug_log.h"
 #include "toolkit/window.h"
 #include "ui/live_timeline.h"
@@ -34,9 +35,17 @@ bool connectAccount(const char* name) {
         setLamp(wasConnected ? lampBefore : LampState::Error);
         return false;
     }
-    debugLog("Main", "", "", 0);
+    // The status line is cleared, unless the keyring failed for the first time: that stays.
+    debugLog("Main", takeKeyringNotice(), "", 0);
     setLamp(LampState::Ok);
     return true;
+}
+
+void showKeyringNotice() {
+    const std::string notice = takeKeyringNotice();
+    if (!notice.empty()) {
+        debugLog("Main", notice, "", 0);
+    }
 }
 
 const char* updateWindowTitle() {

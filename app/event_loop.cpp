@@ -68,6 +68,7 @@ bool handleReturnCode(tk::Application& application, tk::Window& mainWindow, int 
             const bool switched = selectUser(nullptr);
             updateWindowTitle();
             showAccountDraft();
+            showKeyringNotice();
             if (switched) {
                 showNewAccountHome();
             }

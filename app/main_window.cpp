@@ -53,8 +53,8 @@ std::vector<tk::Menu> menuStrip() {
           MenuItem{"Keyboard", "", return_code::kKeyboard}, MenuItem{"", "", 0, true},
           MenuItem{"Quit", "Q", return_code::kQuit}}},
         {"Settings",
-         {MenuItem{"MUI...", "", return_code::kToolkitSettings},
-          MenuItem{"OpenURL...", "", return_code::kLinkProgram}}},
+         {MenuItem{"Appearance...", "", return_code::kToolkitSettings},
+          MenuItem{"Programs...", "", return_code::kLinkProgram}}},
         {"Users",
          {MenuItem{"Add User", "", return_code::kAddUser},
           MenuItem{"Switch User...", "", return_code::kSwitchUser}}},
@@ -78,6 +78,9 @@ void addComposerRow(tk::Group& root, const tk::EditorClass& editorClass, MainWin
     tk::Group& row = root.addNew<tk::Group>(tk::Orientation::Horizontal);
     row.setWeight(kComposerWeight);
     tk::Editor& composer = row.add(editorClass.create());
+    composer.setAccessibleName("New tweet");
+    composer.setAccessibleDescription(
+        "The text of a new tweet, or the phrase that Tweet and User search for.");
     composer.setRows(kComposerRows);
     composer.setCycleChain(true);
     // A tweet holds no tabs: Tab goes on to the toolbar.
@@ -91,9 +94,10 @@ void addComposerRow(tk::Group& root, const tk::EditorClass& editorClass, MainWin
     parts.charactersLeft = &left;
 }
 
-void addToolbar(tk::Group& root, MainWindowParts& parts) {
+void addToolbar(tk::Group& root, const ShellSettings& settings, MainWindowParts& parts) {
     tk::ButtonBar& toolbar = root.addNew<tk::ButtonBar>(tk::Orientation::Horizontal);
-    toolbar.setImages(kIconFolder, kToolbarImages);
+    toolbar.setAccessibleName("Toolbar");
+    toolbar.setImages(settings.imageFolder, kToolbarImages);
     for (const ToolbarEntry& entry : kToolbar) {
         if (entry.id < 0) {
             toolbar.addSpacer();
@@ -128,13 +132,17 @@ void addStatusBar(tk::Group& root, MainWindowParts& parts) {
     tk::Group& bar = root.addNew<tk::Group>(tk::Orientation::Horizontal);
     bar.setFrame(tk::Frame::Group);
     parts.lamp = &bar.addNew<tk::Lamp>();
+    parts.lamp->setAccessibleName("Connection lamp");
     parts.lamp->setState(tk::Lamp::State::Ok);
     parts.statusLine = &bar.addNew<tk::Text>("   ");
+    // Its text is its name for a screen reader: the message it shows.
+    parts.statusLine->setAccessibleDescription("Status");
     parts.statusLine->setFrame(tk::Frame::Text);
     // Shown as given: a status message is never read for escapes.
     parts.statusLine->setPlain(true);
     parts.statusLine->setWeight(3);
     parts.gauge = &bar.addNew<tk::Gauge>();
+    parts.gauge->setAccessibleName("Progress");
     parts.gauge->setMaximum(kGaugeMaximum);
     parts.gauge->setValue(0);
     parts.gauge->setWeight(1);
@@ -148,7 +156,7 @@ std::unique_ptr<tk::Window> buildMainWindow(const tk::EditorClass& editorClass,
     auto root = std::make_unique<tk::Group>(tk::Orientation::Vertical);
     addReplyBar(*root, parts);
     addComposerRow(*root, editorClass, parts);
-    addToolbar(*root, parts);
+    addToolbar(*root, settings, parts);
     addTimelineArea(*root, settings, parts);
     addStatusBar(*root, parts);
 

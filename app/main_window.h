@@ -44,10 +44,9 @@ constexpr int kCloseGadget = -1;
 
 // The window's identifier, "QUIL": its place and size are remembered under it.
 inline constexpr unsigned kMainWindowId = 0x5155494C;
-// The folder of the toolbar's images, relative to the current directory.
-inline constexpr const char* kIconFolder = "icons";
 
 // Builds the window (closed, without its hooks) with a composer of `editorClass`, which must
-// outlive the window. `parts` is filled in.
+// outlive the window, and the toolbar's images from the settings' image folder. `parts` is
+// filled in.
 std::unique_ptr<tk::Window> buildMainWindow(const tk::EditorClass& editorClass,
                                             const ShellSettings& settings, MainWindowParts& parts);

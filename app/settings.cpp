@@ -59,6 +59,19 @@ int tweetsPerPageFrom(const char* value) {
     return static_cast<int>(number < kLowest ? kLowest : number);
 }
 
+bool keyringFrom(const char* value) {
+    if (value == nullptr) {
+        return true;
+    }
+    std::string_view text(value);
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return true;
+    }
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text.find_first_not_of('0') != std::string_view::npos;
+}
+
 void setThemeBackgrounds(ShellSettings& settings) {
     if (settings.theme == kDefaultTheme) {
         settings.contentBackground.clear();
@@ -88,6 +101,7 @@ IconSettings readIconSettings(const platform::ProgramIcon& icon) {
     if (const char* viewer = icon.toolType("VIEWER")) {
         read.shell.viewerCommand = viewer;
     }
+    read.keyring = keyringFrom(icon.toolType("KEYRING"));
     read.refreshSeconds = refreshSecondsFrom(icon.toolType("REFRESH"));
     read.notify = notifyFrom(icon.toolType("NOTIFY"));
     setThemeBackgrounds(read.shell);

@@ -19,6 +19,9 @@ int tweetsPerPageFrom(const char* value);
 // "tweet.jpg" in the theme folder, or none for the theme "default" (compared exactly).
 void setThemeBackgrounds(ShellSettings& settings);
 
+// "KEYRING": false only for the number 0 ("0", "00", blanks around it allowed); any other value
+// and nullptr (absent) give true.
+bool keyringFrom(const char* value);
 // "REFRESH": seconds between two looks for new tweets, a decimal number read as
 // TWEETS_PER_PAGE is; 0 (or below) turns the looks off, and a day is the longest wait.
 // nullptr (absent) gives 120.
@@ -30,12 +33,15 @@ bool notifyFrom(const char* value);
 struct IconSettings {
     std::string account;  // empty: the first stored account
     bool accountGiven = false;
+    // Token secrets go to the desktop's keyring where there is one; "KEYRING=0" keeps them in
+    // the account file.
+    bool keyring = true;
     ShellSettings shell;
     int refreshSeconds = 120;
     bool notify = true;
 };
 
-// Reads "ACCOUNT", "TWEETS_PER_PAGE", "THEME", "CACHE", "VIEWER", "REFRESH" and "NOTIFY"
-// (absent ones keep their defaults) and computes the backgrounds; logs the missing account as
-// start-up does.
+// Reads "ACCOUNT", "TWEETS_PER_PAGE", "THEME", "CACHE", "VIEWER", "KEYRING", "REFRESH" and
+// "NOTIFY" (absent ones keep their defaults) and computes the backgrounds; logs the missing
+// account as start-up does.
 IconSettings readIconSettings(const platform::ProgramIcon& icon);

@@ -10,6 +10,7 @@
 #include "app/account_dialogs.h"
 #include "app/event_loop.h"
 #include "app/keyboard.h"
+#include "app/keyring_keeper.h"
 #include "app/locale_charset.h"
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -18,12 +19,14 @@
 #include "app/tour.h"
 #include "app/version.h"
 #include "connection/account_functions.h"
+#include "connection/account_store.h"
 #include "connection/background_requests.h"
 #include "connection/connection_events.h"
 #include "connection/input_level.h"
 #include "connection/picture_requests.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
+#include "platform/program_files.h"
 #include "platform/program_icon.h"
 #include "platform/time_zone.h"
 #include "toolkit/application.h"
@@ -125,6 +128,7 @@ public:
         resetShell();
         setDialogsMainWindow(nullptr);
         resetDraftState();
+        stopUsingKeyring();
     }
 
     RunningProgram(const RunningProgram&) = delete;
@@ -184,6 +188,8 @@ void wireNotifications(tk::Application& application, const MainWindowParts& part
 // Connects the account, shows the page it showed last (kept from the run before) and loads
 // Home as if Home had been pressed; then the live timeline starts counting.
 void connectStartAccount(const IconSettings& settings) {
+    setAccountFileName(platform::accountFile());
+    useKeyring(settings.keyring);
     loadUsers();
     // A copy: the store's own text may move while the account is selected.
     std::string account = settings.account;
@@ -252,7 +258,10 @@ int runQuillon(int argc, const char* const* argv) {
         logMain("Cannot open app icon", 0);
         return -1;
     }
-    const IconSettings settings = readIconSettings(*icon);
+    debugLog(kLogName, "App icon", icon->path(), 2);
+    IconSettings settings = readIconSettings(*icon);
+    settings.shell.imageFolder = platform::imageFolder();
+    debugLog(kLogName, "Images", settings.shell.imageFolder, 2);
     platform::useUtcForLocalTime();
 
     const std::unique_ptr<tk::EditorClass> editorClass = createComposerClass();

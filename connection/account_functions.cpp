@@ -9,11 +9,21 @@
 #include "connection/background_requests.h"
 #include "connection/connection_state.h"
 #include "connection/twitter.h"
+#include "data/account_secrets.h"
 #include "data/user_container.h"
 #include "diag/debug_log.h"
 
 bool loadUsers() {
-    return userContainer().load(kAccountFileName);
+    UserContainer& store = userContainer();
+    if (!store.load(accountFileName())) {
+        return false;
+    }
+    // Secrets move between the file and the keyring once, when the file is read; the save
+    // says so itself when it fails, and the secrets are then in both places.
+    if (moveSecrets(store)) {
+        store.save(accountFileName());
+    }
+    return true;
 }
 
 const char* getSavedUser(std::uint32_t index) {

@@ -6,7 +6,9 @@
 // Account selection for the user interface; acts on the current connection and the
 // account store.
 
-// Loads the account file into the account store; false when it cannot be read.
+// Loads the account file into the account store and moves its token secrets to where the
+// keeper (data/secret_keeper.h) wants them, saving the file when one moved; false when the
+// file cannot be read.
 bool loadUsers();
 // The name of the index-th stored account, or "" when there are not that many. The text is
 // held by the account store: valid until an account is stored or loaded.

@@ -6,6 +6,7 @@
 #include "connection/account_store.h"
 #include "connection/answer_reports.h"
 #include "connection/connection_state.h"
+#include "data/account_secrets.h"
 #include "data/json_data.h"
 #include "data/user_container.h"
 #include "diag/debug_log.h"
@@ -30,7 +31,9 @@ bool Twitter::init(const std::string& name) {
     m_auth.setConsumerSecret(settings.consumerSecret);
     debugLog(kName, "Set key and secret for current user", name, 2);
 
-    if (const UserKeys* keys = userContainer().findUser(m_accountName)) {
+    // A secret the keyring did not give is no token pair: the account signs in again.
+    const UserKeys* keys = userContainer().findUser(m_accountName);
+    if (keys != nullptr && !keys->tokenSecret.empty()) {
         m_keysPresent = true;
         m_auth.setOAuthTokenKey(keys->tokenKey);
         m_auth.setOAuthTokenSecret(keys->tokenSecret);
@@ -68,12 +71,12 @@ bool Twitter::oAuthInit(const std::string& /*name*/) {
     m_auth.getOAuthTokenKey(tokenKey);
     m_auth.getOAuthTokenSecret(tokenSecret);
     UserContainer& store = userContainer();
-    store.storeUser(m_accountName, tokenKey, tokenSecret);
+    storeAccount(store, m_accountName, tokenKey, tokenSecret);
     for (const auto& account : store) {
         debugLog("UserContainer::save", "Content", account.first, 2);
     }
     // A file that cannot be written says so itself; the account still works for this run.
-    store.save(kAccountFileName);
+    store.save(accountFileName());
     m_keysPresent = true;
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "data/account_secrets.h"
 #include "data/file_lock.h"
 #include "diag/debug_log.h"
 #include "files/durable_file.h"
@@ -40,36 +43,47 @@ std::string lockFileOf(const std::string& fileName) {
     return fileName + ".lock";
 }
 
-// The accounts of a file's contents. Words are taken three at a time; a trailing group of
-// one or two words is dropped.
-UserContainer::Map accountsOf(std::string_view contents) {
-    UserContainer::Map accounts;
+// One line of the file as it is written: the secret's word may be the keyring's mark.
+struct AccountRecord {
+    std::string name;
+    std::string tokenKey;
+    std::string secretWord;
+};
+
+// The records of a file's contents, in file order. Words are taken three at a time; a
+// trailing group of one or two words is dropped.
+std::vector<AccountRecord> recordsOf(std::string_view contents) {
+    std::vector<AccountRecord> records;
     WordReader words(contents);
-    std::string_view name, tokenKey, tokenSecret;
-    while (words.next(name) && words.next(tokenKey) && words.next(tokenSecret)) {
-        accounts.insert_or_assign(std::string(name),
-                                  UserKeys{std::string(tokenKey), std::string(tokenSecret)});
+    std::string_view name, tokenKey, secretWord;
+    while (words.next(name) && words.next(tokenKey) && words.next(secretWord)) {
+        records.push_back({std::string(name), std::string(tokenKey), std::string(secretWord)});
     }
-    return accounts;
+    return records;
 }
 
 }  // namespace
 
 bool UserContainer::load(const std::string& fileName) {
     debugLog("UserContainer", "Loading user...", fileName, 0);
-    // Under the lock no other copy is half-way through a save, whose temporary file would
-    // look like a stale one. Without it (a folder this copy cannot write) nothing could be
-    // removed anyway.
-    const FileLock lock(lockFileOf(fileName), FileLock::Mode::Shared);
-    removeStaleTemporaries(fileName, "UserContainer");
     std::string contents;
-    if (!readWholeFile(fileName, contents)) {
-        debugLog("UserContainer", "Error loading users", "", 1);
-        return false;
+    {
+        // Under the lock no other copy is half-way through a save, whose temporary file would
+        // look like a stale one. Without it (a folder this copy cannot write) nothing could be
+        // removed anyway.
+        const FileLock lock(lockFileOf(fileName), FileLock::Mode::Shared);
+        removeStaleTemporaries(fileName, "UserContainer");
+        if (!readWholeFile(fileName, contents)) {
+            debugLog("UserContainer", "Error loading users", "", 1);
+            return false;
+        }
     }
-    for (auto& [name, keys] : accountsOf(contents)) {
-        debugLog("UserContainer", "Loaded", name, 2);
-        m_users.insert_or_assign(name, std::move(keys));
+    // Secrets kept in the keyring are asked for after the lock is let go: the keyring may
+    // take its time, and another copy may want to save meanwhile.
+    for (const AccountRecord& record : recordsOf(contents)) {
+        debugLog("UserContainer", "Loaded", record.name, 2);
+        m_users.insert_or_assign(record.name,
+                                 keysOfRecord(record.name, record.tokenKey, record.secretWord));
     }
     debugLog("UserContainer", "Loading user done", "", 2);
     return true;
@@ -84,23 +98,32 @@ bool UserContainer::save(const std::string& fileName) {
         return false;
     }
     // The file as it is now: accounts another copy added or signed in again since this one
-    // read it are this one's too from now on, saved or not.
+    // read it are this one's too from now on, saved or not. Only a record that differs from
+    // this copy's asks the keyring for its secret.
     std::string current;
     if (readWholeFile(fileName, current)) {
-        for (auto& [name, keys] : accountsOf(current)) {
-            if (m_stored.count(name) == 0) {
-                m_users.insert_or_assign(name, std::move(keys));
+        for (const AccountRecord& record : recordsOf(current)) {
+            if (m_stored.count(record.name) != 0) {
+                continue;
             }
+            const auto known = m_users.find(record.name);
+            if (known != m_users.end() && known->second.tokenKey == record.tokenKey &&
+                secretWordOf(known->second) == record.secretWord) {
+                continue;
+            }
+            m_users.insert_or_assign(record.name,
+                                     keysOfRecord(record.name, record.tokenKey, record.secretWord));
         }
     }
     std::string contents;
     for (const auto& [name, keys] : m_users) {
-        if (name.empty() || keys.tokenKey.empty() || keys.tokenSecret.empty()) {
+        const std::string_view secret = secretWordOf(keys);
+        if (name.empty() || keys.tokenKey.empty() || secret.empty()) {
             debugLog("UserContainer::save", "Skipping", name, 2);
             continue;
         }
         contents.append(name).append(1, ' ').append(keys.tokenKey).append(1, ' ');
-        contents.append(keys.tokenSecret).append(1, '\n');
+        contents.append(secret).append(1, '\n');
     }
     removeStaleTemporaries(fileName, "UserContainer");
     if (!replaceFileDurably(fileName, contents)) {
@@ -128,5 +151,10 @@ const UserKeys* UserContainer::findUser(std::string_view name) const {
 void UserContainer::storeUser(const std::string& name, const std::string& tokenKey,
                               const std::string& tokenSecret) {
     m_users.insert_or_assign(name, UserKeys{tokenKey, tokenSecret});
+    m_stored.insert(name);
+}
+
+void UserContainer::storeKeys(const std::string& name, UserKeys keys) {
+    m_users.insert_or_assign(name, std::move(keys));
     m_stored.insert(name);
 }

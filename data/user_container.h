@@ -9,11 +9,14 @@
 // The OAuth access token pair the service issued for one account.
 struct UserKeys {
     std::string tokenKey;
-    std::string tokenSecret;
+    std::string tokenSecret;  // empty when it is in the keyring but could not be read
+    // The secret is kept in the desktop's keyring, not in the file (data/account_secrets.h).
+    bool secretInKeyring = false;
 };
 
 // The accounts that have signed in, by account name in ascending byte order, and their
-// file: one "name key secret" line per account.
+// file: one "name key secret" line per account, the secret's place holding a mark when the
+// secret is in the keyring.
 class UserContainer {
 public:
     using Map = std::map<std::string, UserKeys, std::less<>>;
@@ -39,6 +42,9 @@ public:
     const UserKeys* findUser(std::string_view name) const;
     void storeUser(const std::string& name, const std::string& tokenKey,
                    const std::string& tokenSecret);
+    // Stores the keys as they are, the secret's place included (data/account_secrets.h). Like
+    // storeUser, the next save writes them over the file's.
+    void storeKeys(const std::string& name, UserKeys keys);
 
     Map::const_iterator begin() const { return m_users.begin(); }
     Map::const_iterator end() const { return m_users.end(); }

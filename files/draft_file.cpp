@@ -89,6 +89,14 @@ std::string formatted(const Drafts& drafts) {
 
 }  // namespace
 
+std::string draftFileBeside(std::string_view accountFile) {
+    const std::size_t slash = accountFile.rfind('/');
+    if (slash == std::string_view::npos) {
+        return kDraftFileName;
+    }
+    return std::string(accountFile.substr(0, slash + 1)) + kDraftFileName;
+}
+
 std::string readDraft(const std::string& fileName, std::string_view account) {
     // Drafts are read at start-up and at an account change: the moment to clear away what a
     // killed program left while it was writing.

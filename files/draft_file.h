@@ -10,6 +10,10 @@
 
 inline constexpr const char* kDraftFileName = "drafts.dat";
 
+// The draft file in the folder of `accountFile`: "drafts.dat" for an account file in the
+// working directory.
+std::string draftFileBeside(std::string_view accountFile);
+
 // The draft of `account`; "" when it has none or the file cannot be read.
 std::string readDraft(const std::string& fileName, std::string_view account);
 

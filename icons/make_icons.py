@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws Quillon's toolbar and tweet-view images as PNG files (standard library only).
+"""Draws Quillon's toolbar and tweet-view images and its application icon (standard library only).
 
-Run from anywhere: writes the seventeen images beside this script. Each image is a list of
-shapes painted in order; every pixel is sampled 4x4 times, so edges are smooth.
+Run from anywhere: writes the seventeen images beside this script, and the application icon
+into the hicolor theme under desktop/icons/ at the usual sizes, as PNG files and as one SVG
+file. Each image is a list of shapes painted in order; every pixel is sampled 4x4 times, so
+edges are smooth.
 """
 import math
 import os
@@ -11,6 +13,9 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = 4
+APP_ID = "org.quillon.Quillon"
+APP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+APP_ICON_THEME = os.path.join(HERE, os.pardir, "desktop", "icons", "hicolor")
 
 BLUE = (33, 102, 172)
 GREEN = (35, 139, 69)
@@ -215,9 +220,86 @@ IMAGES = {
 }
 
 
+# The application icon: a white quill on a blue disc. Its shapes are kept as plain data, so
+# that the same drawing gives the pixels of every size and the scalable SVG.
+def along_quill(t, s):
+    """The point at t along the quill's shaft (0 nib, 1 tip) and s across it."""
+    ax, ay, bx, by = 0.25, 0.79, 0.79, 0.2
+    length = math.hypot(bx - ax, by - ay)
+    ux, uy = (bx - ax) / length, (by - ay) / length
+    return (round(ax + t * (bx - ax) - s * uy, 4), round(ay + t * (by - ay) + s * ux, 4))
+
+
+def quill_vane():
+    """The feather's outline: wide in the middle, narrow at both ends, fuller on one side."""
+    steps = [0.18 + 0.82 * i / 14 for i in range(15)]
+
+    def width(t):
+        return max(0.0, math.sin(math.pi * (t - 0.18) / 0.82)) ** 0.7
+
+    left = [along_quill(t, 0.16 * width(t)) for t in steps]
+    right = [along_quill(t, -0.1 * width(t)) for t in reversed(steps)]
+    return left + right
+
+
+APP_ICON = [
+    ("circle", (0.5, 0.5, 0.47), BLUE),
+    ("polygon", quill_vane(), WHITE),
+    # Two notches in the vane, as a feather has.
+    ("polygon", [along_quill(0.5, 0.2), along_quill(0.56, 0.05), along_quill(0.6, 0.2)], BLUE),
+    ("polygon", [along_quill(0.7, -0.15), along_quill(0.74, -0.03), along_quill(0.8, -0.15)],
+     BLUE),
+    ("segment", along_quill(0.1, 0) + along_quill(0.93, 0) + (0.025,), (20, 70, 130)),
+    ("polygon", [along_quill(0.12, 0.035), along_quill(-0.06, 0), along_quill(0.12, -0.035)],
+     GREY),
+]
+
+SHAPE_MAKERS = {
+    "circle": lambda data: circle(*data),
+    "polygon": lambda data: polygon(*data),
+    "segment": lambda data: segment(*data),
+}
+
+
+def hex_colour(colour):
+    return "#%02x%02x%02x" % colour
+
+
+def svg_element(kind, data, colour, scale):
+    fill = hex_colour(colour)
+    if kind == "circle":
+        cx, cy, r = (round(v * scale, 2) for v in data)
+        return f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{fill}"/>'
+    if kind == "polygon":
+        points = " ".join(f"{round(x * scale, 2)},{round(y * scale, 2)}" for x, y in data)
+        return f'<polygon points="{points}" fill="{fill}"/>'
+    x1, y1, x2, y2, width = (round(v * scale, 2) for v in data)
+    return (f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{fill}" '
+            f'stroke-width="{width}" stroke-linecap="round"/>')
+
+
+def write_svg(path, shapes, size):
+    elements = "\n  ".join(svg_element(kind, data, colour, size) for kind, data, colour in shapes)
+    with open(path, "w") as out:
+        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" '
+                  f'viewBox="0 0 {size} {size}">\n  {elements}\n</svg>\n')
+
+
+def write_app_icon():
+    shapes = [(SHAPE_MAKERS[kind](data), colour) for kind, data, colour in APP_ICON]
+    for size in APP_ICON_SIZES:
+        folder = os.path.join(APP_ICON_THEME, f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        write_png(os.path.join(folder, APP_ID + ".png"), render(shapes, size), size)
+    folder = os.path.join(APP_ICON_THEME, "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    write_svg(os.path.join(folder, APP_ID + ".svg"), APP_ICON, 256)
+
+
 def main():
     for name, (size, shapes) in IMAGES.items():
         write_png(os.path.join(HERE, name), render(shapes, size), size)
+    write_app_icon()
 
 
 if __name__ == "__main__":

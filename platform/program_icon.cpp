@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/program_files.h"
 #include "text/text_util.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kIconSuffix = ".conf";
 constexpr const char* kFallbackName = "Quillon";
 
 }  // namespace
@@ -32,14 +32,20 @@ std::string executableFolder() {
 }
 
 std::unique_ptr<ProgramIcon> ProgramIcon::load(std::string_view programName) {
-    const std::string folder = executableFolder();
-    if (folder.empty() || programName.empty()) {
-        return nullptr;
+    for (const std::string& path : settingsFileCandidates(programName)) {
+        if (std::unique_ptr<ProgramIcon> icon = loadFile(path)) {
+            return icon;
+        }
     }
-    return loadFile(folder + "/" + std::string(programName) + kIconSuffix);
+    return nullptr;
 }
 
 std::unique_ptr<ProgramIcon> ProgramIcon::loadFile(const std::string& path) {
+    // A folder opens as an empty stream; it is no settings file.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return nullptr;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return nullptr;

@@ -11,12 +11,14 @@ namespace platform {
 // none). A program run as "gdb" is the debugger's child and goes by "Quillon" instead.
 std::string programName(int argc, const char* const* argv);
 
-// The program's icon: a text file of NAME=value lines (its tool types) beside the executable,
-// named after the program with ".conf" appended. Blank lines and lines starting with "#" are
-// left out; a line without "=" is a name with the empty value.
+// The program's icon: a text file of NAME=value lines (its tool types), the settings file.
+// Blank lines and lines starting with "#" are left out; a line without "=" is a name with the
+// empty value.
 class ProgramIcon {
 public:
-    // The icon of `programName` beside the running executable, or nothing when there is none.
+    // The icon of `programName`: the first that can be read of the file beside the running
+    // executable, named after the program with ".conf" appended, the user's settings file and
+    // the installed defaults (see platform/program_files.h); nothing when none can be read.
     static std::unique_ptr<ProgramIcon> load(std::string_view programName);
     // The icon in the file `path`, or nothing when it cannot be read.
     static std::unique_ptr<ProgramIcon> loadFile(const std::string& path);

@@ -64,15 +64,29 @@ struct ButtonBar::Impl {
         int id;
         QToolButton* button;
         std::string label;  // as given, underscore included
+        std::string name;   // what a screen reader calls it; empty: the label or the stand-in
         bool showsImage;
         bool labelBeside;
-        QString standIn;  // shown when there is neither image nor label
+        QString standIn;  // the image's name: shown when there is neither image nor label
         std::function<void()> onRelease;
     };
 
-    // Shows the entry's label with its image as the entry says.
+    // What a screen reader says the button is: its name, then its label (a count, say), or
+    // the label as it reads, or for an image only the image's name.
+    static QString readerName(const Entry& entry) {
+        const QString label = detail::toQt(detail::labelWithoutMnemonic(entry.label));
+        if (entry.name.empty()) {
+            return label.isEmpty() ? entry.standIn : label;
+        }
+        const QString name = detail::toQt(entry.name);
+        return label.isEmpty() ? name : name + QStringLiteral(", ") + label;
+    }
+
+    // Shows the entry's label with its image as the entry says, and names it for a screen
+    // reader.
     static void showLabel(Entry& entry) {
         QToolButton* button = entry.button;
+        button->setAccessibleName(readerName(entry));
         if (!entry.showsImage && entry.label.empty()) {
             // Neither image nor label would leave nothing to click: the image's name stands in.
             button->setText(entry.standIn);
@@ -147,13 +161,17 @@ void ButtonBar::addButton(const BarButton& button) {
     auto entry = std::make_unique<Impl::Entry>();
     entry->id = button.id;
     entry->label = button.label;
+    entry->name = button.name;
     // Made inside the bar: a button without a parent would be a window of its own when shown.
     auto* qbutton = new QToolButton(qwidget());
     qbutton->setAutoRaise(true);
     entry->button = qbutton;
     const bool knownImage =
         button.image >= 0 && static_cast<std::size_t>(button.image) < d.images.size();
-    qbutton->setToolTip(detail::toQt(button.help));
+    // One text shared by the help bubble and the screen reader's description.
+    const QString help = detail::toQt(button.help);
+    qbutton->setToolTip(help);
+    qbutton->setAccessibleDescription(help);
     const bool hasImage = knownImage && !d.images[static_cast<std::size_t>(button.image)].isNull();
     entry->showsImage = hasImage;
     entry->labelBeside = button.labelBeside;
@@ -161,11 +179,10 @@ void ButtonBar::addButton(const BarButton& button) {
         const BarImage& image = d.images[static_cast<std::size_t>(button.image)];
         qbutton->setIcon(image.icon);
         qbutton->setIconSize(image.size);
-    } else {
-        const std::string stand = knownImage ? d.imageFiles[static_cast<std::size_t>(button.image)]
-                                             : std::to_string(button.id);
-        entry->standIn = QFileInfo(detail::toQt(stand)).completeBaseName();
     }
+    const std::string stand = knownImage ? d.imageFiles[static_cast<std::size_t>(button.image)]
+                                         : std::to_string(button.id);
+    entry->standIn = QFileInfo(detail::toQt(stand)).completeBaseName();
     Impl::showLabel(*entry);
     if (button.hidden) {
         qbutton->setHidden(true);

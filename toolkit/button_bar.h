@@ -15,12 +15,16 @@ struct BarButton {
     int id = 0;
     int image = -1;     // number of the image file (see ButtonBar::setImages); -1 for none
     std::string label;  // underscore marks the shortcut letter; empty for an image only
-    std::string help;
+    std::string help;   // the help bubble, and what a screen reader says the button does
     bool hidden = false;
     bool disabled = false;
     // A label beside the image rather than under it (beside the image's name when the image
     // is missing).
     bool labelBeside = false;
+    // What a screen reader calls the button ("Retweet", "Follow @bob"), followed by its label
+    // when it has one (a count: "Retweet, 3"); empty: the label as it reads, or for an image
+    // only the image's file name. Every image-only button needs one.
+    std::string name{};
 };
 
 // A row (or column) of buttons that show an image and a label, with gaps between groups.

@@ -1,5 +1,6 @@
 #include "toolkit/lamp.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -92,7 +93,14 @@ void Lamp::setState(State state) {
     m_state = state;
     auto* view = static_cast<LampView*>(qwidget());
     view->state = state;
-    view->setToolTip(QString::fromLatin1(nameOf(state)));
+    // The state by its name, for the help bubble and for a screen reader.
+    const QString name = QString::fromLatin1(nameOf(state));
+    view->setToolTip(name);
+    view->setAccessibleDescription(name);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(view, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     detail::showNow(view);
 }
 

@@ -20,4 +20,14 @@ std::string labelWithMnemonic(std::string_view label) {
     return result;
 }
 
+std::string labelWithoutMnemonic(std::string_view label) {
+    std::string result;
+    for (const char c : label) {
+        if (c != '_') {
+            result += c;
+        }
+    }
+    return result;
+}
+
 }  // namespace tk::detail

@@ -9,4 +9,7 @@ namespace tk::detail {
 // "&Send"; a literal "&" is doubled; two underscores stand for one shown underscore.
 std::string labelWithMnemonic(std::string_view label);
 
+// The label as it reads, its underscores left out: "_Send" becomes "Send".
+std::string labelWithoutMnemonic(std::string_view label);
+
 }  // namespace tk::detail

@@ -144,6 +144,14 @@ std::string Widget::help() const {
     return detail::fromQt(m_core->widget->toolTip());
 }
 
+void Widget::setAccessibleName(std::string_view name) {
+    m_core->widget->setAccessibleName(detail::toQt(name));
+}
+
+void Widget::setAccessibleDescription(std::string_view description) {
+    m_core->widget->setAccessibleDescription(detail::toQt(description));
+}
+
 void Widget::setCycleChain(bool inChain) {
     m_core->widget->setFocusPolicy(inChain ? Qt::StrongFocus : Qt::NoFocus);
 }

@@ -15,9 +15,10 @@ struct WidgetCoreAccess;
 
 class Group;
 
-// What every control has: visibility, disabled state, help bubble, place in the keyboard
-// cycle chain, layout weight, and rendering to a picture file. A control added to a group
-// belongs to that group and is disposed of with it; until then it belongs to its creator.
+// What every control has: visibility, disabled state, help bubble, the names a screen reader
+// says, place in the keyboard cycle chain, layout weight, and rendering to a picture file. A
+// control added to a group belongs to that group and is disposed of with it; until then it belongs
+// to its creator.
 //
 // Texts are in the system character set.
 //
@@ -52,6 +53,11 @@ public:
     // The help bubble shown when the pointer rests on the control.
     void setHelp(std::string_view text);
     std::string help() const;
+
+    // What a screen reader says of the control: its name ("Retweet", "Follow @bob") and what it
+    // does or shows. Without a description of its own the help bubble stands for it.
+    void setAccessibleName(std::string_view name);
+    void setAccessibleDescription(std::string_view description);
 
     // Whether the control takes the input focus with the tab key.
     void setCycleChain(bool inChain);

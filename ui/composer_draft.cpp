@@ -4,6 +4,7 @@
 #include <string>
 
 #include "connection/account_functions.h"
+#include "connection/account_store.h"
 #include "files/draft_file.h"
 #include "text/charset.h"
 #include "toolkit/editor.h"
@@ -48,7 +49,7 @@ void showAccountDraft() {
         return;
     }
     std::string text;
-    convertTypedText(text, readDraft(kDraftFileName, account), true);
+    convertTypedText(text, readDraft(draftFileBeside(accountFileName()), account), true);
     composer->setContents(text);
     g_draft.unsaved = false;
     showCharactersLeft(composerLength(text));
@@ -70,7 +71,7 @@ void saveDraftNow() {
     }
     std::string utf8;
     convertTypedText(utf8, composer->contents(), false);
-    if (writeDraft(kDraftFileName, g_draft.account, utf8)) {
+    if (writeDraft(draftFileBeside(accountFileName()), g_draft.account, utf8)) {
         g_draft.unsaved = false;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// The composer's text kept as the draft of the account it was typed for (data/draft_file.h,
-// "drafts.dat" in the working directory beside the stored accounts), so that a program that
-// is closed, switched to another account or killed brings it back. A change is saved within
-// a second; a crash loses at most the last second of typing. All on the program's one thread.
+// The composer's text kept as the draft of the account it was typed for (files/draft_file.h,
+// "drafts.dat" in the folder of the account file, connection/account_store.h), so that a program
+// that is closed, switched to another account or killed brings it back. A change is saved within a
+// second; a crash loses at most the last second of typing. All on the program's one thread.
 
 // Shows the draft of the account now selected in the composer, once an account is selected,
 // and remembers that the composer's text belongs to that account. A text typed while no

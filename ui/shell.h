@@ -31,6 +31,7 @@ struct ShellSettings {
     std::string theme = "default";
     std::string cacheDir = "t:";              // a plain prefix of every cached picture's file name
     std::string viewerCommand = "Multiview";  // the picture viewer; "Multiview" is the desktop's
+    std::string imageFolder = "icons";        // the toolbar's and the tweet views' images
     std::string contentBackground;  // picture file behind the timeline area; empty for none
     std::string tweetBackground;    // picture file behind a tweet view; empty for the standard
 };

@@ -53,19 +53,24 @@ std::vector<tk::BarButton> tweetButtons(const ShownTweet& shown) {
     using namespace tweet_button;
     const std::string retweets = countLabel(shown.retweets);
     const std::string likes = countLabel(shown.likes);
-    // id, image, label, help, hidden, disabled, label beside the image
+    // The images alone show what a button does: a screen reader says its name.
+    const std::string author = std::string("@") + shown.authorName;
+    const std::string writer = std::string("@") + shown.writerName;
+    // id, image, label, help, hidden, disabled, label beside the image, name
     return {
-        {kReply, kReply, "", "Reply to this tweet.", false, false, true},
-        {kRetweet, 0, retweets, "Retweet this tweet.", shown.retweeted, false, true},
+        {kReply, kReply, "", "Reply to this tweet.", false, false, true, "Reply to " + writer},
+        {kRetweet, 0, retweets, "Retweet this tweet.", shown.retweeted, false, true, "Retweet"},
         {kUndoRetweet, kUndoRetweet, retweets, "Undo your retweet of this tweet.", !shown.retweeted,
-         false, true},
-        {kLike, kLike, likes, "Like this tweet.", shown.liked, false, true},
-        {kUnlike, kUnlike, likes, "Unlike this tweet.", !shown.liked, false, true},
-        {kFollow, 1, "", "Follow this user.", shown.following, shown.ownAuthor, true},
-        {kUnfollow, 2, "", "Unfollow this user.", !shown.following, false, true},
+         false, true, "Undo retweet"},
+        {kLike, kLike, likes, "Like this tweet.", shown.liked, false, true, "Like"},
+        {kUnlike, kUnlike, likes, "Unlike this tweet.", !shown.liked, false, true, "Unlike"},
+        {kFollow, 1, "", "Follow this user.", shown.following, shown.ownAuthor, true,
+         "Follow " + author},
+        {kUnfollow, 2, "", "Unfollow this user.", !shown.following, false, true,
+         "Unfollow " + author},
         {kInfo, 3, "", "Show more infos about this user and all his/her tweets.", false, false,
-         true},
-        {kDelete, kDelete, "", "Delete this tweet of yours.", !shown.own, false, true},
+         true, "About " + author},
+        {kDelete, kDelete, "", "Delete this tweet of yours.", !shown.own, false, true, "Delete"},
     };
 }
 

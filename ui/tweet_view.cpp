@@ -34,7 +34,6 @@ namespace {
 
 constexpr const char* kLogName = "createTweetView";
 
-constexpr const char* kIconDirectory = "icons";
 constexpr int kTextRowsBeyondLineFeeds = 5;
 constexpr std::size_t kAccountNameSize = 256;
 
@@ -89,7 +88,7 @@ ShownTweet shownTweetOf(std::uint32_t i, const char* screenName) {
 std::unique_ptr<tk::ButtonBar> makeButtonBar(const ShownTweet& shown, const char* tweetId,
                                              const char* shownId) {
     auto bar = std::make_unique<tk::ButtonBar>(tk::Orientation::Horizontal);
-    bar->setImages(kIconDirectory, tweetButtonImages());
+    bar->setImages(shellSettings().imageFolder, tweetButtonImages());
     for (const tk::BarButton& button : tweetButtons(shown)) {
         bar->addButton(button);
     }
@@ -166,6 +165,8 @@ void fillPhotoRow(tk::Group& row, std::uint32_t i) {
         debugLog(kLogName, "Adding image", imageFileName(thumbnail), 2);
         const char* photoAddress = newDisplayStringFrom(thumbnail.imageUrl().c_str());
         auto& picture = row.add(makeCachedPicture(thumbnail));
+        picture.setAccessibleName("Photo " + std::to_string(j + 1));
+        picture.setAccessibleDescription("Show the photo in the picture viewer.");
         picture.setOnRelease([photoAddress] { imagePressedHook(photoAddress); });
     }
     // The photos keep their size; the spacer takes the rest of the width, so they stand at
@@ -225,6 +226,9 @@ std::unique_ptr<tk::Group> buildTweetView(int index, ShownTweet& shown) {
     auto frame = std::make_unique<tk::Group>(tk::Orientation::Vertical);
     frame->setFrame(tk::Frame::Group);
     frame->setFrameTitle(date);
+    // A screen reader reads the tweet as author, date and text.
+    frame->setAccessibleName(std::string(textOrEmpty(nameLine)) + ", " + date);
+    frame->setAccessibleDescription(text);
     frame->setBackground(shellSettings().tweetBackground);
     frame->add(std::move(grid));
     fillPhotoRow(frame->addNew<tk::Group>(tk::Orientation::Horizontal), i);

@@ -109,8 +109,10 @@ TEST_F(MainWindow, MenuStripWithCommandKeys) {
         EXPECT_EQ(menus[0].items[1].label, "Keyboard");
         EXPECT_TRUE(menus[0].items[2].separator);
         EXPECT_EQ(menus[0].items[3].label, "Quit");
-        EXPECT_EQ(menus[1].items[0].label, "MUI...");
-        EXPECT_EQ(menus[1].items[1].label, "OpenURL...");
+        EXPECT_EQ(menus[1].items[0].label, "Appearance...");
+        EXPECT_EQ(menus[1].items[1].label, "Programs...");
+        EXPECT_EQ(menus[1].items[0].returnCode, 5) << "the codes stay under the new names";
+        EXPECT_EQ(menus[1].items[1].returnCode, 6);
         EXPECT_EQ(menus[2].items[0].label, "Add User");
         EXPECT_EQ(menus[2].items[1].label, "Switch User...");
         EXPECT_EQ(window().menuShortcut(return_code::kAbout), "Ctrl+?");
@@ -171,6 +173,25 @@ TEST_F(MainWindow, OpenUrlItemRunsTheLinkProgramWindowWhileTheMainWindowSleeps) 
     EXPECT_EQ(runSignedIn(), 0);
     EXPECT_TRUE(mainAsleep);
     EXPECT_EQ(titles, (std::vector<std::string>{"ann, Quillon V 4.4.2", "Program for links"}));
+}
+
+TEST_F(MainWindow, AScreenReaderNamesTheComposerTheToolbarAndTheStatusBar) {
+    using toolkit_test::ReaderText;
+    script([&] {
+        EXPECT_EQ(toolkit_test::readerTextOf(composer()).name, "New tweet");
+        EXPECT_EQ(toolkit_test::readerTextOf(lamp()), (ReaderText{"Connection lamp", "ok"}));
+        EXPECT_EQ(toolkit_test::readerTextOf(gauge()).name, "Progress");
+        debugLog("Test", "Something happened", "", 0);
+        EXPECT_EQ(toolkit_test::readerTextOf(statusLine()),
+                  (ReaderText{"Something happened", "Status"}));
+        const std::vector<ReaderText> buttons = toolkit_test::readerTextsOfButtons(toolbar());
+        ASSERT_EQ(buttons.size(), 8u);
+        EXPECT_EQ(buttons.front(), (ReaderText{"Send", "Send new tweet. Enter the text above."}));
+        EXPECT_EQ(buttons.back(),
+                  (ReaderText{"User", "Search for user. Enter search phrase above."}));
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(runSignedIn(), 0);
 }
 
 TEST_F(MainWindow, PlaceAndSizeAreRememberedUnderQuil) {

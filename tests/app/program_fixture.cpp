@@ -71,6 +71,10 @@ void ProgramTest::SetUp() {
     ASSERT_TRUE(m_workDir->entered());
     workDir = m_workDir->path();
     m_temporary = std::make_unique<ScopedEnvironmentVariable>("TMPDIR", workDir.c_str());
+    m_dataHome =
+        std::make_unique<ScopedEnvironmentVariable>("XDG_DATA_HOME", (workDir + "/data").c_str());
+    m_bus = std::make_unique<ScopedEnvironmentVariable>(
+        "DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + workDir + "/no-bus").c_str());
     // Settings of this test alone: test programs running side by side would otherwise share
     // the build tree's settings folder, and with it the remembered window places, which only
     // the first of several running copies of the program takes.
@@ -84,6 +88,8 @@ void ProgramTest::TearDown() {
     resetConnectionState();
     setDebugEnabled(false);
     m_charset.reset();  // start-up sets it from the locale
+    m_bus.reset();
+    m_dataHome.reset();
     std::error_code ignored;
     std::filesystem::remove(iconPath, ignored);
     m_temporary.reset();
@@ -91,18 +97,27 @@ void ProgramTest::TearDown() {
 }
 
 void ProgramTest::writeIcon(const std::string& lines) {
-    std::ofstream(iconPath, std::ios::binary) << lines;
+    const bool keyringSet = lines.find("KEYRING") != std::string::npos;
+    std::ofstream(iconPath, std::ios::binary) << lines << (keyringSet ? "" : "\nKEYRING=0\n");
 }
 
-void ProgramTest::writeAccounts(const std::string& contents) {
-    std::ofstream("keys.dat", std::ios::binary) << contents;
+void ProgramTest::writeAccounts(const std::string& contents, const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder);
+    }
+    std::ofstream(path, std::ios::binary) << contents;
 }
 
-std::string ProgramTest::readAccounts() const {
-    std::ifstream file("keys.dat", std::ios::binary);
+std::string ProgramTest::readAccounts(const std::string& path) const {
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+std::string ProgramTest::userAccountFile() const {
+    return workDir + "/data/Quillon/keys.dat";
 }
 
 std::string ProgramTest::accountLine(const std::string& screenName) {

@@ -27,16 +27,23 @@ class Window;
 // deployment settings point at the service, the program's icon file lies beside this test
 // executable under a name of this process's own, the working directory (where "keys.dat"
 // lives) is a fresh temporary one, and the user's input is scripted. The windows show on the
-// offscreen platform.
+// offscreen platform. The user's data folder ($XDG_DATA_HOME) is one inside the working
+// directory, and the session bus is one that is not there: no test reaches the keyring or the
+// accounts of the machine it runs on.
 class ProgramTest : public SimTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // The icon file's lines ("NAME=value", one a line); run() without an icon file fails.
+    // Unless the lines set KEYRING, "KEYRING=0" is added: the token secrets stay in the account
+    // file and no keyring is looked for.
     void writeIcon(const std::string& lines);
-    void writeAccounts(const std::string& contents);
-    std::string readAccounts() const;
+    // The account file in the working directory, or at `path`.
+    void writeAccounts(const std::string& contents, const std::string& path = "keys.dat");
+    std::string readAccounts(const std::string& path = "keys.dat") const;
+    // Where the program keeps accounts when the working directory has no "keys.dat".
+    std::string userAccountFile() const;
     // "name token secret\n" with the service's token pair of the screen name.
     std::string accountLine(const std::string& screenName);
 
@@ -85,4 +92,6 @@ private:
     // The cache's "t:" folder (and the kept pages in it) lies in the working directory, so
     // that no test sees another's.
     std::unique_ptr<ScopedEnvironmentVariable> m_temporary;
+    std::unique_ptr<ScopedEnvironmentVariable> m_dataHome;
+    std::unique_ptr<ScopedEnvironmentVariable> m_bus;
 };

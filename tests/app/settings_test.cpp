@@ -40,6 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PageSizeCase{"HugeNegative", "-99999999999999999999", INT_MIN}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KeyringSetting, OnlyTheNumberZeroKeepsTheSecretsInTheFile) {
+    struct Case {
+        const char* value;  // nullptr: the setting is absent
+        bool keyring;
+    };
+    for (const Case& c :
+         {Case{nullptr, true}, Case{"0", false}, Case{" 0\t", false}, Case{"00", false},
+          Case{"1", true}, Case{"", true}, Case{"   ", true}, Case{"no", true}, Case{"0x", true}}) {
+        EXPECT_EQ(keyringFrom(c.value), c.keyring) << (c.value != nullptr ? c.value : "absent");
+    }
+}
+
 TEST(Theme, DefaultExactlyMeansNoPictures) {
     struct Case {
         const char* theme;

@@ -252,7 +252,12 @@ TEST_F(StartUp, EmptyStoreSignsANewAccountInThroughThePasswordDialog) {
         choose(return_code::kQuit);
     });
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(readAccounts(), "ann " + ann.token + " " + ann.tokenSecret + "\n");
+    // Without an account file in the working directory, a new one is the user's, in a folder
+    // of theirs alone.
+    EXPECT_EQ(readAccounts(userAccountFile()), "ann " + ann.token + " " + ann.tokenSecret + "\n");
+    EXPECT_FALSE(std::filesystem::exists("keys.dat"));
+    const auto folder = std::filesystem::status(workDir + "/data/Quillon").permissions();
+    EXPECT_EQ(folder & std::filesystem::perms::all, std::filesystem::perms::owner_all);
 }
 
 // Faults at start: the program starts, says what is wrong, and stays usable.

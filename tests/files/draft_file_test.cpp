@@ -145,3 +145,24 @@ TEST_F(DraftFileTest, ReadingRemovesWhatAKilledWriteLeftBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DraftFilePlace, IsBesideTheAccountFile) {
+    struct Case {
+        const char* accountFile;
+        const char* draftFile;
+    };
+    const Case cases[] = {
+        {"keys.dat", "drafts.dat"},
+        {"/home/ann/.local/share/Quillon/keys.dat", "/home/ann/.local/share/Quillon/drafts.dat"},
+        {"sub/keys.dat", "sub/drafts.dat"},
+        {"/keys.dat", "/drafts.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accountFile);
+        EXPECT_EQ(draftFileBeside(c.accountFile), c.draftFile);
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scoped_environment.h"
 #include "tests/toolkit/toolkit_test_support.h"
 
 namespace {
@@ -59,6 +60,8 @@ TEST(ProgramIcon, ToolTypesFromNameValueLines) {
 }
 
 TEST(ProgramIcon, MissingIconIsNone) {
+    // No user's settings either.
+    ScopedEnvironmentVariable config("XDG_CONFIG_HOME", "/nonexistent/config");
     EXPECT_EQ(platform::ProgramIcon::loadFile("/nonexistent/quillon.conf"), nullptr);
     EXPECT_EQ(platform::ProgramIcon::load("no-such-program-here"), nullptr);
 }

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/button_bar.h"
@@ -56,6 +58,33 @@ TEST_F(StatusControls, LampStatesStayApart) {
     EXPECT_EQ(static_cast<int>(tk::Lamp::State::Receiving), 9);
     window.open();
     EXPECT_TRUE(window.renderToPng(toolkit_test::outputPath("lamp.png")));
+}
+
+TEST_F(StatusControls, AScreenReaderHearsTheLampsNameAndItsState) {
+    tk::Lamp& lamp = root->addNew<tk::Lamp>();
+    lamp.setAccessibleName("Connection lamp");
+    window.open();
+    for (const auto& [state, name] :
+         {std::pair{tk::Lamp::State::Ok, "ok"}, std::pair{tk::Lamp::State::Error, "error"},
+          std::pair{tk::Lamp::State::Sending, "sending"},
+          std::pair{tk::Lamp::State::Receiving, "receiving"}}) {
+        lamp.setState(state);
+        EXPECT_EQ(toolkit_test::readerTextOf(lamp),
+                  (toolkit_test::ReaderText{"Connection lamp", name}));
+    }
+}
+
+TEST_F(StatusControls, AnyControlCarriesTheNamesItIsGiven) {
+    tk::Text& status = root->addNew<tk::Text>("   ");
+    tk::Picture& photo = root->addNew<tk::Picture>(makePicture("photo.png"));
+    status.setAccessibleName("Status");
+    photo.setAccessibleName("Photo 1");
+    photo.setAccessibleDescription("Show the photo in the picture viewer.");
+    photo.setOnRelease([] {});
+    window.open();
+    EXPECT_EQ(toolkit_test::readerTextOf(status).name, "Status");
+    EXPECT_EQ(toolkit_test::readerTextOf(photo),
+              (toolkit_test::ReaderText{"Photo 1", "Show the photo in the picture viewer."}));
 }
 
 // Counts the paint events a widget receives.
@@ -171,6 +200,32 @@ TEST_F(ButtonBarTest, ButtonWithoutImageOrLabelCanStillBeSeenAndPressed) {
     bar->setOnRelease(3, [&] { ++pressed; });
     EXPECT_TRUE(bar->clickButton(3));
     EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(ButtonBarTest, AScreenReaderHearsEachButtonsNameAndWhatItDoes) {
+    // An image alone says nothing to a screen reader: the button is named.
+    bar->addButton({5, 2, "", "Retweet this tweet.", false, false, false, "Retweet"});
+    bar->addButton({6, 2, "", "Follow this user.", false, true, false, "Follow @bob"});
+    // A count as the label follows the name, and changes with it.
+    bar->addButton({7, 2, "3", "Like this tweet.", false, false, true, "Like"});
+    using toolkit_test::ReaderText;
+    EXPECT_EQ(toolkit_test::readerTextsOfButtons(*bar),
+              (std::vector<ReaderText>{
+                  {"Send", "Send new tweet. Enter the text above."},
+                  {"Home", "Go to first page."},
+                  {"Pred", "Previous page."},
+                  {"9", "no image, no label"},
+                  {"Next", "Next page."},
+                  {"Retweet", "Retweet this tweet."},
+                  {"Follow @bob", "Follow this user."},
+                  {"Like, 3", "Like this tweet."},
+              }));
+    bar->setButtonLabel(7, "4");
+    EXPECT_EQ(toolkit_test::readerTextsOfButtons(*bar).back(),
+              (ReaderText{"Like, 4", "Like this tweet."}));
+    bar->setButtonLabel(7, "");
+    EXPECT_EQ(toolkit_test::readerTextsOfButtons(*bar).back(),
+              (ReaderText{"Like", "Like this tweet."}));
 }
 
 TEST_F(ButtonBarTest, ReleaseRunsTheButtonsHook) {

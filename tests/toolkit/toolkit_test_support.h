@@ -2,9 +2,16 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "toolkit/window.h"
+
+namespace tk {
+class ButtonBar;
+class Widget;
+}  // namespace tk
 
 // Helpers shared by the tests that show windows: the toolkit's, the system services', the
 // dialogs', the views' and the program's. The programs that link toolkit_test_support get a
@@ -28,5 +35,19 @@ public:
 private:
     std::shared_ptr<tk::Window*> m_window;
 };
+
+// What a screen reader is told of a control, read through Qt's accessibility interface, in
+// UTF-8.
+struct ReaderText {
+    std::string name;
+    std::string description;
+    bool operator==(const ReaderText&) const = default;
+};
+void PrintTo(const ReaderText& text, std::ostream* out);
+
+ReaderText readerTextOf(const tk::Widget& control);
+// The bar's buttons as a screen reader finds them among its children, in display order,
+// hidden ones included.
+std::vector<ReaderText> readerTextsOfButtons(const tk::ButtonBar& bar);
 
 }  // namespace toolkit_test

@@ -7,6 +7,7 @@
 
 #include "connection/page_functions.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/toolkit/toolkit_test_support.h"
 #include "tests/ui/timeline_fixture.h"
 #include "toolkit/spacer.h"
 #include "ui/timeline_selection.h"
@@ -158,6 +159,30 @@ TEST_F(TweetViewTest, ButtonsFollowWhoWroteTheTweetAndWhatTheAccountDid) {
     EXPECT_EQ(any.buttons->buttonHelp(kLikeButton), "Like this tweet.");
     EXPECT_EQ(any.buttons->buttonHelp(kUnlikeButton), "Unlike this tweet.");
     EXPECT_EQ(any.buttons->buttonHelp(kDeleteButton), "Delete this tweet of yours.");
+}
+
+TEST_F(TweetViewTest, AScreenReaderReadsAuthorDateAndTextAndHearsWhatEachButtonDoes) {
+    const TweetParts three = homeView("Three");
+    ASSERT_NE(three.frame, nullptr);
+    using toolkit_test::ReaderText;
+    EXPECT_EQ(toolkit_test::readerTextOf(*three.frame),
+              (ReaderText{"Bob, " + three.frame->frameTitle(), "Three\nline\nfeeds\nhere"}));
+    EXPECT_EQ(toolkit_test::readerTextsOfButtons(*three.buttons),
+              (std::vector<ReaderText>{
+                  {"Reply to @bob", "Reply to this tweet."},
+                  {"Retweet", "Retweet this tweet."},
+                  {"Undo retweet", "Undo your retweet of this tweet."},
+                  {"Like", "Like this tweet."},
+                  {"Unlike", "Unlike this tweet."},
+                  {"Follow @bob", "Follow this user."},
+                  {"Unfollow @bob", "Unfollow this user."},
+                  {"About @bob", "Show more infos about this user and all his/her tweets."},
+                  {"Delete", "Delete this tweet of yours."},
+              }));
+    const TweetParts two = homeView("Two photos here");
+    ASSERT_EQ(two.photos.size(), 2u);
+    EXPECT_EQ(toolkit_test::readerTextOf(*two.photos[1]),
+              (ReaderText{"Photo 2", "Show the photo in the picture viewer."}));
 }
 
 TEST_F(TweetViewTest, TextAreaIsAReadOnlyEditorOfTheClassFiveRowsBeyondItsLineFeeds) {
