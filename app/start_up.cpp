@@ -32,6 +32,7 @@
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/editor.h"
+#include "toolkit/text.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 #include "ui/composer.h"
@@ -209,16 +210,20 @@ void connectStartAccount(const IconSettings& settings) {
     if (!connected) {
         return;
     }
+    // What the connection left on the status line (the keyring's notice) is shown again once
+    // Home has loaded, which clears the line.
+    const tk::Text* statusLine = shell().parts.statusLine;
+    std::string standing = statusLine != nullptr ? statusLine->contents() : std::string();
     // Home follows once the kept page stands: its views read the page document, which the
     // load replaces.
-    showKeptPage([](const std::string& notice) {
+    showKeptPage([standing = std::move(standing)](const std::string& notice) {
         debugLog(kLogName, "Home pressed", "", 2);
         setTimelineKind(kTimelineHome);
-        if (notice.empty()) {
-            loadTimeLine(kFirstPage);
-        } else {
-            loadTimeLine(kFirstPage, notice);
-        }
+        loadTimeLine(kFirstPage, notice, [standing](bool loaded) {
+            if (loaded && !standing.empty()) {
+                debugLog("Main", standing, "", 0);
+            }
+        });
     });
 }
 

@@ -289,22 +289,27 @@ bool loadTimeLine(int direction) {
     return loadWithStatus(direction, nullptr);
 }
 
-bool loadTimeLine(int direction, std::string_view notice) {
+bool loadTimeLine(int direction, std::string_view notice, std::function<void(bool loaded)> after) {
+    if (notice.empty()) {
+        return loadWithStatus(direction, std::move(after));
+    }
     debugLog("Main", notice, "", 0);
     ViewState& state = viewState();
     const std::uint64_t load = state.loadsStarted + 1;
     state.noticeLoad = load;
     state.heldMessage.clear();
-    return loadWithStatus(direction, [load](bool loaded) {
+    return loadWithStatus(direction, [load, after = std::move(after)](bool loaded) {
         ViewState& ended = viewState();
-        if (ended.noticeLoad != load) {
-            return;
+        if (ended.noticeLoad == load) {
+            ended.noticeLoad = 0;
+            const std::string held = std::move(ended.heldMessage);
+            ended.heldMessage.clear();
+            if (!loaded && !held.empty()) {
+                reportStatus(held);
+            }
         }
-        ended.noticeLoad = 0;
-        const std::string held = std::move(ended.heldMessage);
-        ended.heldMessage.clear();
-        if (!loaded && !held.empty()) {
-            reportStatus(held);
+        if (after) {
+            after(loaded);
         }
     });
 }

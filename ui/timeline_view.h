@@ -23,8 +23,11 @@ inline constexpr std::int32_t kSamePage = kReloadPage;
 // previous page load nothing and say so.
 bool loadTimeLine(int direction);
 // The same load with `notice` on the status line until the page has come: the connection's
-// own messages for it are held back meanwhile, and the last of them is shown if it fails.
-bool loadTimeLine(int direction, std::string_view notice);
+// own messages for it are held back meanwhile, and the last of them is shown if it fails
+// ("": none, the plain load). `after` runs at its end with whether views were added (not when
+// it is called off).
+bool loadTimeLine(int direction, std::string_view notice,
+                  std::function<void(bool loaded)> after = nullptr);
 // Asked by the status line for every message: true when it is held back for such a load.
 bool statusHeldByLoad(std::string_view message);
 // The same load without lamp and status line handling.
