@@ -96,13 +96,14 @@ bool ApiClient::requestSince(std::string_view path, const std::string& sinceId) 
         return false;
     }
     // Only ids, authors and texts are read: no entities. Without an id to start from, the
-    // newest tweet alone tells where the timeline stands.
+    // newest tweet tells where the timeline stands; a whole answer is asked for even then, as
+    // the service takes out hidden tweets after counting, and one tweet asked for may come
+    // back as none.
     std::string url = apiUrl(path) + "?";
-    if (sinceId.empty()) {
-        url += "count=1&";
-    } else {
-        url += "since_id=" + urlencode(sinceId) + "&count=" + std::to_string(kMaxCount) + "&";
+    if (!sinceId.empty()) {
+        url += "since_id=" + urlencode(sinceId) + "&";
     }
+    url += "count=" + std::to_string(kMaxCount) + "&";
     url += "tweet_mode=extended&include_entities=false";
     debugLog("ApiClient", "Asking what is new", url, 2);
     return performGet(url);

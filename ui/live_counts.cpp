@@ -27,7 +27,7 @@ std::vector<const NewTweet*> countNews(TimelineCount& count, const TimelineNews&
         newest = std::max(newest, tweet.id);
     }
     if (news.sinceId.empty()) {
-        count.newestSeen = newest;
+        count.newestSeen = std::max(newest, kBeforeEveryTweet);
         return counted;
     }
     for (const NewTweet& tweet : news.tweets) {
@@ -56,6 +56,8 @@ std::vector<const NewTweet*> countNews(TimelineCount& count, const TimelineNews&
 void countShown(TimelineCount& count, std::uint64_t newest, std::uint64_t oldest, bool fromNewest) {
     count.newestSeen = std::max(count.newestSeen, newest);
     if (fromNewest) {
+        // Even an empty first page tells where the timeline stands.
+        count.newestSeen = std::max(count.newestSeen, kBeforeEveryTweet);
         count.newestShown = std::max(count.newestShown, newest);
         count.waiting.clear();
         count.overflow = false;

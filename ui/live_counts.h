@@ -12,7 +12,8 @@
 
 // Counts the news of one refresh: tweets newer than the newest seen, not written (or
 // retweeted) by `account`, each once. An answer asked without an id to start from (nothing of
-// the timeline had been seen) counts nothing: it only tells where the timeline stands.
+// the timeline had been seen) counts nothing: it only tells where the timeline stands, an
+// empty one that it holds nothing yet.
 // Returns the tweets counted now, newest first; they point into `news`.
 std::vector<const NewTweet*> countNews(TimelineCount& count, const TimelineNews& news,
                                        std::string_view account);

@@ -22,6 +22,10 @@ class DesktopNotifier;
 // A count above this shows as "200+": one full answer.
 inline constexpr std::size_t kMostCounted = 200;
 
+// Below every tweet's id: where a timeline stands that was seen holding nothing, so that the
+// first tweet it gets is news.
+inline constexpr std::uint64_t kBeforeEveryTweet = 1;
+
 // One timeline (Home or the mentions) of one account.
 struct TimelineCount {
     std::uint64_t newestSeen = 0;     // shown or counted: the next refresh asks for what is newer

@@ -58,7 +58,7 @@ TEST_F(ApiRequestsTest, EveryOperationSendsItsExactSignedRequest) {
          "/1.1/statuses/home_timeline.json",
          "since_id=1049960226616377355&count=200&tweet_mode=extended&include_entities=false", ""},
         {"home, nothing seen yet", [](ApiClient& c) { return c.requestHomeSince(""); }, "GET",
-         "/1.1/statuses/home_timeline.json", "count=1&tweet_mode=extended&include_entities=false",
+         "/1.1/statuses/home_timeline.json", "count=200&tweet_mode=extended&include_entities=false",
          ""},
         {"mentions since a tweet", [](ApiClient& c) { return c.requestMentionsSince("12345"); },
          "GET", "/1.1/statuses/mentions_timeline.json",

@@ -110,7 +110,7 @@ TEST_F(LiveTimeline, SinceTheNewestSeenAfterHomeAfterNextAndAfterNews) {
         EXPECT_EQ(asked(kHomePath, "since_id"), homeNewest) << "the newest of the page shown";
         EXPECT_EQ(asked(kHomePath, "count"), "200");
         EXPECT_EQ(asked(kMentionsPath, "since_id"), "(none)") << "no mention seen yet";
-        EXPECT_EQ(asked(kMentionsPath, "count"), "1") << "the newest alone tells where it stands";
+        EXPECT_EQ(asked(kMentionsPath, "count"), "200") << "its newest tells where it stands";
         EXPECT_EQ(label(kHome), "_Home");
         EXPECT_EQ(label(kMentions), "_Mentions");
         toolbar().clickButton(kNext);
@@ -139,6 +139,25 @@ TEST_F(LiveTimeline, SinceTheNewestSeenAfterHomeAfterNextAndAfterNews) {
         EXPECT_EQ(firstShownId(), bobs);
         EXPECT_EQ(label(kHome), "_Home") << "showing Home clears its count";
         EXPECT_EQ(window().title(), "ann, Quillon V 4.4.2");
+        choose(return_code::kQuit);
+    });
+    EXPECT_EQ(runAnn(120, 3, "NOTIFY=0\n"), 0);
+}
+
+// The service counts before it takes out what the reader may not see: eve's mention of ann,
+// the newest, is hidden from ann, so one mention asked for comes back as none.
+TEST_F(LiveTimeline, AMentionAfterAHiddenNewestOneIsCounted) {
+    script([&] {
+        ASSERT_FALSE(sim().postTweet("eve", "@ann only my followers read this").empty());
+        pass(120);
+    });
+    script([&] {
+        EXPECT_NE(asked(kMentionsPath, "count"), "(not asked)");
+        ASSERT_FALSE(sim().postTweet("bob", "@ann are you there?").empty());
+        pass(120);
+    });
+    script([&] {
+        EXPECT_EQ(label(kMentions), "_Mentions (1)") << "bob's mention is news";
         choose(return_code::kQuit);
     });
     EXPECT_EQ(runAnn(120, 3, "NOTIFY=0\n"), 0);

@@ -66,7 +66,8 @@ TEST(LiveCounts, AnswersThatCountNothing) {
         std::uint64_t seenBefore;
         std::uint64_t seenAfter;
     } cases[] = {
-        {"the newest alone, nothing seen before", baseline, 0, 500},
+        {"the first answer, nothing seen before", baseline, 0, 500},
+        {"an empty first answer", news("", {}), 0, kBeforeEveryTweet},
         {"no answer", failed, 100, 100},
         {"an empty answer", news("100", {}), 100, 100},
     };
@@ -78,6 +79,18 @@ TEST(LiveCounts, AnswersThatCountNothing) {
         EXPECT_EQ(count.newestSeen, c.seenAfter);
         EXPECT_EQ(countText(count), "");
         EXPECT_EQ(labelWithCount("_Mentions", count), "_Mentions");
+    }
+}
+
+TEST(LiveCounts, TheFirstTweetOfATimelineSeenEmptyIsNews) {
+    TimelineCount asked;
+    countNews(asked, news("", {}), "ann");
+    TimelineCount shown;
+    countShown(shown, 0, 0, true);
+    for (TimelineCount* count : {&asked, &shown}) {
+        EXPECT_EQ(ids(countNews(*count, news("1", {tweet(700, "bob")}), "ann")),
+                  (std::vector<std::uint64_t>{700}));
+        EXPECT_EQ(countText(*count), "1");
     }
 }
 
