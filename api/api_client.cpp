@@ -14,6 +14,7 @@
 #include "api/server_date.h"
 #include "api/service_error.h"
 #include "api/transfer_abort.h"
+#include "api/transfer_options.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
 #include "oauth/encoding.h"
@@ -199,19 +200,8 @@ void ApiClient::prepareRequest() {
 }
 
 void ApiClient::setTransferTarget(const std::string& url) {
-    const DeploymentSettings& settings = deploymentSettings();
-    CURL* handle = m_curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.empty()) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
-    }
-    // A peer that never answers or stops sending must not freeze the program; a slow
-    // transfer that keeps moving is never cut off.
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, settings.stallSeconds);
+    curl_easy_setopt(m_curl.get(), CURLOPT_URL, url.c_str());
+    setVerifiedTlsAndTimeLimits(m_curl.get());
 }
 
 void ApiClient::setPostBody(const std::string& body) {
