@@ -11,6 +11,7 @@
 #include "api/deployment_settings.h"
 #include "api/http_status.h"
 #include "api/request_header_list.h"
+#include "api/request_path.h"
 #include "api/server_date.h"
 #include "api/service_error.h"
 #include "api/transfer_abort.h"
@@ -172,16 +173,7 @@ void ApiClient::resetCurlHandle() {
 }
 
 void ApiClient::beginAnswerRecord(const std::string& url) {
-    // The path alone: "https://host/1.1/x.json?a=b" gives "/1.1/x.json".
-    const std::size_t scheme = url.find("://");
-    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-    const std::size_t pathStart = url.find('/', hostStart);
-    const std::size_t queryStart = url.find('?', hostStart);
-    if (pathStart == std::string::npos || pathStart > queryStart) {
-        m_requestPath = "/";
-    } else {
-        m_requestPath = url.substr(pathStart, queryStart - pathStart);
-    }
+    m_requestPath = requestPathOf(url);
     m_rateLimit = RateLimitHeaders{};
 }
 
