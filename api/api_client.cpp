@@ -11,9 +11,11 @@
 #include "api/deployment_settings.h"
 #include "api/http_status.h"
 #include "api/request_header_list.h"
+#include "api/request_path.h"
 #include "api/server_date.h"
 #include "api/service_error.h"
 #include "api/transfer_abort.h"
+#include "api/transfer_options.h"
 #include "diag/debug_log.h"
 #include "diag/progress.h"
 #include "oauth/encoding.h"
@@ -171,16 +173,7 @@ void ApiClient::resetCurlHandle() {
 }
 
 void ApiClient::beginAnswerRecord(const std::string& url) {
-    // The path alone: "https://host/1.1/x.json?a=b" gives "/1.1/x.json".
-    const std::size_t scheme = url.find("://");
-    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-    const std::size_t pathStart = url.find('/', hostStart);
-    const std::size_t queryStart = url.find('?', hostStart);
-    if (pathStart == std::string::npos || pathStart > queryStart) {
-        m_requestPath = "/";
-    } else {
-        m_requestPath = url.substr(pathStart, queryStart - pathStart);
-    }
+    m_requestPath = requestPathOf(url);
     m_rateLimit = RateLimitHeaders{};
 }
 
@@ -199,19 +192,8 @@ void ApiClient::prepareRequest() {
 }
 
 void ApiClient::setTransferTarget(const std::string& url) {
-    const DeploymentSettings& settings = deploymentSettings();
-    CURL* handle = m_curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.empty()) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
-    }
-    // A peer that never answers or stops sending must not freeze the program; a slow
-    // transfer that keeps moving is never cut off.
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, settings.stallSeconds);
+    curl_easy_setopt(m_curl.get(), CURLOPT_URL, url.c_str());
+    setVerifiedTlsAndTimeLimits(m_curl.get());
 }
 
 void ApiClient::setPostBody(const std::string& body) {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "api/deployment_settings.h"
+#include "api/transfer_options.h"
 #include "diag/debug_log.h"
 #include "files/image_file.h"
 #include "files/image_record.h"
@@ -158,7 +158,6 @@ void PictureDownloads::Impl::start(Request request) {
         done(request.id, true);
         return;
     }
-    const DeploymentSettings& settings = deploymentSettings();
     Transfer& transfer = running.emplace_back();
     transfer.id = request.id;
     transfer.record = std::move(request.record);
@@ -175,14 +174,7 @@ void PictureDownloads::Impl::start(Request request) {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     // Only over verified TLS: a picture swapped on the way would be decoded as it came.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str());
-    }
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings.stallSeconds);
+    setVerifiedTlsAndTimeLimits(easy);
     // Waits for a connection that can carry several streams rather than opening another.
     curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);

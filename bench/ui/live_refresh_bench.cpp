@@ -2,10 +2,8 @@
 // one with nothing new (processor time in the program, bytes on the wire); a thousand in a row
 // while tweets arrive (resident memory); and the way from a refresh's answer to the count on
 // the toolbar and the notification on a session bus of its own.
-#include "connection/twitter.h"  // first: it brings the checked RapidJSON configuration
 
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,13 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "api/deployment_settings.h"
 #include "bench/ui/local_service.h"
-#include "connection/account_functions.h"
 #include "connection/input_level.h"
 #include "connection/refresh_requests.h"
 #include "tests/support/session_bus.h"
@@ -37,7 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDemoWorld = std::string(QUILLON_SOURCE_DIR) + "/sim/worlds/demo.json";
 constexpr int kHomeButton = 2;
 constexpr int kMentionsButton = 5;
 
@@ -65,36 +59,6 @@ struct Stage {
     bool ready() const { return error.empty(); }
 };
 
-bool signIn(Stage& stage) {
-    std::ifstream file(kDemoWorld);
-    std::stringstream text;
-    text << file.rdbuf();
-    rapidjson::Document world;
-    world.Parse(text.str().c_str());
-    if (!world.IsObject() || !world.HasMember("apps") || !world.HasMember("tokens")) {
-        stage.error = "the demo world cannot be read";
-        return false;
-    }
-    DeploymentSettings settings;
-    settings.apiHost = stage.service->hostPort();
-    settings.webHost = stage.service->hostPort();
-    settings.caFile = stage.service->caFile();
-    settings.consumerKey = world["apps"][0]["consumer_key"].GetString();
-    settings.consumerSecret = world["apps"][0]["consumer_secret"].GetString();
-    setDeploymentSettings(settings);
-    for (const rapidjson::Value& token : world["tokens"].GetArray()) {
-        if (std::string(token["user"].GetString()) == "ann") {
-            std::ofstream("keys.dat") << "ann " << token["token"].GetString() << " "
-                                      << token["secret"].GetString() << "\n";
-        }
-    }
-    if (!loadUsers() || !selectUser("ann")) {
-        stage.error = "ann cannot be signed in";
-        return false;
-    }
-    return true;
-}
-
 Stage& stage() {
     static Stage s = [] {
         Stage s;
@@ -111,7 +75,7 @@ Stage& stage() {
             s.error = "cannot enter the temporary directory";
             return s;
         }
-        s.service = std::make_unique<LocalService>(kDemoWorld);
+        s.service = std::make_unique<LocalService>(demoWorldFile());
         if (!s.service->started()) {
             s.error = "the local service did not start";
             return s;
@@ -129,7 +93,7 @@ Stage& stage() {
             return s;
         }
         markInputThread();
-        if (!signIn(s)) {
+        if (!signInAs(*s.service, "ann", s.error)) {
             return s;
         }
         s.application = std::make_unique<tk::Application>();

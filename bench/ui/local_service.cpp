@@ -8,11 +8,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
+
+#include "api/deployment_settings.h"
+#include "connection/account_functions.h"
+#include "data/rapidjson_setup.h"
 
 extern char** environ;
 
-LocalService::LocalService(const std::string& worldFile, std::vector<std::string> options) {
+LocalService::LocalService(const std::string& worldFile, std::vector<std::string> options)
+    : m_worldFile(worldFile) {
     std::string program = std::string(QUILLON_SOURCE_DIR) + "/sim/run";
     std::string worldOption = "--world";
     std::string world = worldFile;
@@ -86,4 +93,38 @@ bool LocalService::control(const std::string& path, const std::string& json) con
     curl_slist_free_all(headers);
     curl_easy_cleanup(handle);
     return sent && status == 200;
+}
+
+std::string demoWorldFile() {
+    return std::string(QUILLON_SOURCE_DIR) + "/sim/worlds/demo.json";
+}
+
+bool signInAs(const LocalService& service, const std::string& user, std::string& error) {
+    std::ifstream file(service.worldFile());
+    std::stringstream text;
+    text << file.rdbuf();
+    rapidjson::Document world;
+    world.Parse(text.str().c_str());
+    if (!world.IsObject() || !world.HasMember("apps") || !world.HasMember("tokens")) {
+        error = "the world cannot be read";
+        return false;
+    }
+    DeploymentSettings settings;
+    settings.apiHost = service.hostPort();
+    settings.webHost = service.hostPort();
+    settings.caFile = service.caFile();
+    settings.consumerKey = world["apps"][0]["consumer_key"].GetString();
+    settings.consumerSecret = world["apps"][0]["consumer_secret"].GetString();
+    setDeploymentSettings(settings);
+    for (const rapidjson::Value& token : world["tokens"].GetArray()) {
+        if (token["user"].GetString() == user) {
+            std::ofstream("keys.dat") << user << " " << token["token"].GetString() << " "
+                                      << token["secret"].GetString() << "\n";
+        }
+    }
+    if (!loadUsers() || !selectUser(user.c_str())) {
+        error = user + " cannot be signed in";
+        return false;
+    }
+    return true;
 }

@@ -21,9 +21,20 @@ public:
     bool control(const std::string& path, const std::string& json) const;
     std::string hostPort() const { return "127.0.0.1:" + std::to_string(m_port); }
     const std::string& caFile() const { return m_caFile; }
+    const std::string& worldFile() const { return m_worldFile; }
 
 private:
+    std::string m_worldFile;
     pid_t m_pid = -1;
     int m_port = 0;
     std::string m_caFile;
 };
+
+// The world most benchmarks run against (sim/worlds/demo.json).
+std::string demoWorldFile();
+
+// Signs `user` of the service's world in as the program would: the deployment settings point
+// at the service with the world's first app, the user's token pair goes into keys.dat in the
+// working directory, and the account is loaded and selected. False, with `error` set, when
+// that fails.
+bool signInAs(const LocalService& service, const std::string& user, std::string& error);

@@ -2,7 +2,6 @@
 // 50 ms late, with the requests off the input thread: how long a key typed into the composer
 // waits for its change hook meanwhile, and when the page's text and its last picture show,
 // with an empty picture cache (cold) beside one holding every picture (warm).
-#include "connection/twitter.h"  // first: it brings the checked RapidJSON configuration
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,7 +10,6 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,16 +19,12 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "api/deployment_settings.h"
 #include "bench/ui/local_service.h"
-#include "connection/account_functions.h"
 #include "connection/background_requests.h"
 #include "connection/input_level.h"
 #include "connection/picture_requests.h"
@@ -53,7 +47,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kPageSize = 200;
 constexpr int kLatencyMs = 50;
-const std::string kDemoWorld = std::string(QUILLON_SOURCE_DIR) + "/sim/worlds/demo.json";
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -72,36 +65,6 @@ struct Stage {
 
     bool ready() const { return error.empty(); }
 };
-
-bool signIn(Stage& stage) {
-    std::ifstream file(kDemoWorld);
-    std::stringstream text;
-    text << file.rdbuf();
-    rapidjson::Document world;
-    world.Parse(text.str().c_str());
-    if (!world.IsObject() || !world.HasMember("apps") || !world.HasMember("tokens")) {
-        stage.error = "the demo world cannot be read";
-        return false;
-    }
-    DeploymentSettings settings;
-    settings.apiHost = stage.service->hostPort();
-    settings.webHost = stage.service->hostPort();
-    settings.caFile = stage.service->caFile();
-    settings.consumerKey = world["apps"][0]["consumer_key"].GetString();
-    settings.consumerSecret = world["apps"][0]["consumer_secret"].GetString();
-    setDeploymentSettings(settings);
-    for (const rapidjson::Value& token : world["tokens"].GetArray()) {
-        if (std::string(token["user"].GetString()) == "ann") {
-            std::ofstream("keys.dat") << "ann " << token["token"].GetString() << " "
-                                      << token["secret"].GetString() << "\n";
-        }
-    }
-    if (!loadUsers() || !selectUser("ann")) {
-        stage.error = "ann cannot be signed in";
-        return false;
-    }
-    return true;
-}
 
 void buildWindow(Stage& stage) {
     stage.application = std::make_unique<tk::Application>();
@@ -156,12 +119,12 @@ Stage& stage() {
             return s;
         }
         s.service = std::make_unique<LocalService>(
-            kDemoWorld, std::vector<std::string>{"--latency-ms", std::to_string(kLatencyMs)});
+            demoWorldFile(), std::vector<std::string>{"--latency-ms", std::to_string(kLatencyMs)});
         if (!s.service->started()) {
             s.error = "the local service did not start";
             return s;
         }
-        if (!signIn(s)) {
+        if (!signInAs(*s.service, "ann", s.error)) {
             return s;
         }
         const char* argv[] = {"bench_responsive_load"};

@@ -1,7 +1,6 @@
 // One Home load of a 200-tweet page of the demo world with every picture cached, through the
 // timeline view and the toolkit, split into its phases; beside the same widget tree built with
 // Qt Widgets alone. Then the resident size after 5 and after 100 loads.
-#include "connection/twitter.h"  // first: it brings the checked RapidJSON configuration
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,7 +10,6 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,14 +21,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "api/deployment_settings.h"
 #include "bench/ui/local_service.h"
 #include "bench/ui/plain_qt_timeline.h"
-#include "connection/account_functions.h"
 #include "connection/page_functions.h"
 #include "connection/timeline_functions.h"
 #include "text/charset.h"
@@ -58,7 +53,6 @@ constexpr int kPageSize = 200;
 // The tweets of the page as the service sends it: it takes deleted tweets and those the
 // account may not see out of the 200 it cut, so the page can be shorter.
 int g_shownTweets = 0;
-const std::string kDemoWorld = std::string(QUILLON_SOURCE_DIR) + "/sim/worlds/demo.json";
 
 // Milliseconds per phase, wall clock and this process's processor time, summed over the
 // iterations of each benchmark. On a machine shared with other work the processor time shows
@@ -139,36 +133,6 @@ struct Stage {
 
     bool ready() const { return error.empty(); }
 };
-
-bool signIn(Stage& stage) {
-    std::ifstream file(kDemoWorld);
-    std::stringstream text;
-    text << file.rdbuf();
-    rapidjson::Document world;
-    world.Parse(text.str().c_str());
-    if (!world.IsObject() || !world.HasMember("apps") || !world.HasMember("tokens")) {
-        stage.error = "the demo world cannot be read";
-        return false;
-    }
-    DeploymentSettings settings;
-    settings.apiHost = stage.service->hostPort();
-    settings.webHost = stage.service->hostPort();
-    settings.caFile = stage.service->caFile();
-    settings.consumerKey = world["apps"][0]["consumer_key"].GetString();
-    settings.consumerSecret = world["apps"][0]["consumer_secret"].GetString();
-    setDeploymentSettings(settings);
-    for (const rapidjson::Value& token : world["tokens"].GetArray()) {
-        if (std::string(token["user"].GetString()) == "ann") {
-            std::ofstream("keys.dat") << "ann " << token["token"].GetString() << " "
-                                      << token["secret"].GetString() << "\n";
-        }
-    }
-    if (!loadUsers() || !selectUser("ann")) {
-        stage.error = "ann cannot be signed in";
-        return false;
-    }
-    return true;
-}
 
 void buildWindows(Stage& stage) {
     stage.application = std::make_unique<tk::Application>();
@@ -252,12 +216,12 @@ Stage& stage() {
             s.error = "cannot enter the working directory";
             return s;
         }
-        s.service = std::make_unique<LocalService>(kDemoWorld);
+        s.service = std::make_unique<LocalService>(demoWorldFile());
         if (!s.service->started()) {
             s.error = "the local service did not start";
             return s;
         }
-        if (!signIn(s)) {
+        if (!signInAs(*s.service, "ann", s.error)) {
             return s;
         }
         const char* argv[] = {"bench_timeline_load"};

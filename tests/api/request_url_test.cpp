@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "api/request_path.h"
 #include "tests/api/api_client_test_peer.h"
 
 namespace {
@@ -46,6 +47,26 @@ TEST(AppendPagingParams, MaxIdAndCappedCount) {
         std::string url = "U?";
         ApiClientTestPeer::appendPagingParams(url, c.maxId, c.count);
         EXPECT_EQ(url, c.expected) << c.maxId << " " << c.count;
+    }
+}
+
+TEST(RequestPath, IsThePathWithoutHostOrQuery) {
+    const struct {
+        const char* url;
+        const char* path;
+    } cases[] = {
+        {"https://host/1.1/x.json?a=b", "/1.1/x.json"},
+        {"https://127.0.0.1:8443/1.1/statuses/update.json", "/1.1/statuses/update.json"},
+        {"https://host/", "/"},
+        {"https://host", "/"},
+        {"", "/"},
+        // A slash in the query is no path.
+        {"https://host?next=/1.1/x.json", "/"},
+        {"https://host/a?b=/c", "/a"},
+        {"host/oauth/request_token", "/oauth/request_token"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(requestPathOf(c.url), c.path) << c.url;
     }
 }
 

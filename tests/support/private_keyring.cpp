@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -20,25 +19,6 @@ constexpr const char* kLoginCollection = "/org/freedesktop/secrets/collection/lo
 // How long a daemon may take to answer on the bus, on a busy machine.
 constexpr int kStartAttempts = 600;
 constexpr auto kStartPause = std::chrono::milliseconds(50);
-
-// A bus that only carries what its clients own: no service is started on demand, so that
-// nothing but this keyring answers for the Secret Service, and no password prompt appears.
-std::string busConfig(const std::string& socket) {
-    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig>\n"
-           "  <type>session</type>\n"
-           "  <listen>unix:path=" +
-           socket +
-           "</listen>\n"
-           "  <auth>EXTERNAL</auth>\n"
-           "  <policy context=\"default\">\n"
-           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-           "    <allow eavesdrop=\"true\"/>\n"
-           "    <allow own=\"*\"/>\n"
-           "  </policy>\n"
-           "</busconfig>\n";
-}
 
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z') {
@@ -108,7 +88,7 @@ PrivateKeyring& PrivateKeyring::forTheWholeProgram() {
 
 std::vector<std::pair<std::string, std::optional<std::string>>> PrivateKeyring::environment()
     const {
-    return {{"DBUS_SESSION_BUS_ADDRESS", m_busAddress}, {"XDG_CURRENT_DESKTOP", std::nullopt},
+    return {{"DBUS_SESSION_BUS_ADDRESS", busAddress()}, {"XDG_CURRENT_DESKTOP", std::nullopt},
             {"DESKTOP_SESSION", std::nullopt},          {"KDE_FULL_SESSION", std::nullopt},
             {"KDE_SESSION_VERSION", std::nullopt},      {"GNOME_KEYRING_CONTROL", std::nullopt}};
 }
@@ -124,27 +104,19 @@ void PrivateKeyring::useInThisProcess() const {
 }
 
 bool PrivateKeyring::start() {
-    const std::string socket = m_folder + "/bus";
-    m_busAddress = "unix:path=" + socket;
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     for (const char* sub : {"/data", "/run", "/home"}) {
         ::mkdir((m_folder + sub).c_str(), 0700);
     }
-    std::ofstream(m_folder + "/bus.conf") << busConfig(socket);
-
-    ChildOptions bus;
-    bus.arguments = {"dbus-daemon", "--config-file=" + m_folder + "/bus.conf", "--nofork"};
-    bus.errorFile = m_folder + "/bus.err";
-    m_bus = std::make_unique<ChildProcess>(bus);
-    bool answers = false;
-    for (int i = 0; i < kStartAttempts && !answers && m_bus->running(); ++i) {
-        std::this_thread::sleep_for(kStartPause);
-        answers = busCall(
-            {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId"});
-    }
-    if (!answers) {
-        m_startError = "the private bus did not start: " + fileText(m_folder + "/bus.err");
+    // No service starts on the bus by itself: nothing but this keyring answers for the Secret
+    // Service, and no password prompt appears.
+    SessionBusOptions bus;
+    bus.folder = m_folder;
+    bus.namedInThisProcess = false;
+    m_bus = std::make_unique<PrivateSessionBus>(bus);
+    if (!m_bus->started()) {
+        m_startError = "the private bus did not start: " + m_bus->error();
         return false;
     }
 
@@ -182,7 +154,7 @@ bool PrivateKeyring::waitForService() {
 
 bool PrivateKeyring::busCall(const std::vector<std::string>& arguments, std::string* answer) const {
     ChildOptions call;
-    call.arguments = {"dbus-send", "--bus=" + m_busAddress, "--print-reply",
+    call.arguments = {"dbus-send", "--bus=" + busAddress(), "--print-reply",
                       "--dest=" + arguments.at(0)};
     call.arguments.insert(call.arguments.end(), arguments.begin() + 1, arguments.end());
     call.errorFile = "/dev/null";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/session_bus.h"
 
 // A Secret Service of a test's own: a private session bus (a dbus-daemon that starts no
 // services by itself) with gnome-keyring-daemon on it, whose login keyring the constructor
@@ -30,7 +31,8 @@ public:
 
     bool started() const { return m_started; }
     const std::string& startError() const { return m_startError; }
-    const std::string& busAddress() const { return m_busAddress; }
+    // Empty until the bus has started.
+    std::string busAddress() const { return m_bus ? m_bus->address() : std::string(); }
 
     // What a program needs to find this keyring as its desktop's: the bus, and no desktop
     // session that would make Qt's keychain library look for another wallet.
@@ -57,9 +59,8 @@ private:
     bool busCall(const std::vector<std::string>& arguments, std::string* answer = nullptr) const;
 
     std::string m_folder;
-    std::string m_busAddress;
     bool m_started = false;
     std::string m_startError;
-    std::unique_ptr<ChildProcess> m_bus;
+    std::unique_ptr<PrivateSessionBus> m_bus;
     std::unique_ptr<ChildProcess> m_keyring;
 };

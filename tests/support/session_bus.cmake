@@ -5,4 +5,4 @@ add_library(session_bus STATIC ${CMAKE_CURRENT_LIST_DIR}/session_bus.cpp)
 target_include_directories(session_bus PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(session_bus
     PRIVATE NOTIFICATION_RECORDER="${CMAKE_CURRENT_LIST_DIR}/notification_recorder.py")
-target_link_libraries(session_bus PUBLIC GTest::gtest)
+target_link_libraries(session_bus PUBLIC child_process GTest::gtest)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -22,15 +23,20 @@ constexpr int kStartMilliseconds = 15000;
 struct Child {
     pid_t pid = -1;
     int output = -1;  // the child's standard output
-    int input = -1;   // its standard input, when asked for
+    int input = -1;   // its standard input
 };
 
-// Starts `argv` with its standard output on a pipe (and its input on one, with `withInput`).
-Child spawn(const std::vector<std::string>& arguments, bool withInput) {
+// Starts `argv` with its standard output and input on pipes.
+Child spawn(const std::vector<std::string>& arguments) {
     Child child;
     int out[2];
-    int in[2] = {-1, -1};
-    if (pipe2(out, O_CLOEXEC) != 0 || (withInput && pipe2(in, O_CLOEXEC) != 0)) {
+    int in[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        return child;
+    }
+    if (pipe2(in, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
         return child;
     }
     std::vector<char*> argv;
@@ -40,24 +46,16 @@ Child spawn(const std::vector<std::string>& arguments, bool withInput) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (withInput) {
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    }
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    if (withInput) {
-        close(in[0]);
-    }
+    close(in[0]);
     if (spawned != 0) {
         child.pid = -1;
         close(out[0]);
-        if (withInput) {
-            close(in[1]);
-        }
+        close(in[1]);
         return child;
     }
     child.output = out[0];
@@ -87,6 +85,25 @@ std::string firstLine(int fd) {
     return std::string();
 }
 
+// The first line the child writes to `path`, without its end, once it is whole; "" when the
+// child ends first or none comes in time.
+std::string firstLineOfFile(const std::string& path, ChildProcess& child) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMilliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = fileText(path);
+        const std::size_t end = text.find('\n');
+        if (end != std::string::npos) {
+            return text.substr(0, end);
+        }
+        if (!child.running()) {
+            return std::string();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::string();
+}
+
 void stop(pid_t pid) {
     if (pid <= 0) {
         return;
@@ -106,19 +123,28 @@ void stop(pid_t pid) {
 
 }  // namespace
 
-PrivateSessionBus::PrivateSessionBus() {
-    if (m_folder.path().empty()) {
-        m_error = "no temporary folder";
+PrivateSessionBus::PrivateSessionBus(const SessionBusOptions& options) {
+    std::string folder = options.folder;
+    if (folder.empty()) {
+        m_ownFolder = std::make_unique<ScopedTempDir>("quillon-bus");
+        folder = m_ownFolder->path();
+    }
+    std::error_code ignored;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ignored);
+    }
+    if (folder.empty() || !std::filesystem::is_directory(folder, ignored)) {
+        m_error = "no folder for the bus";
         return;
     }
-    const std::string config = m_folder.file("session.conf");
+    const std::string config = folder + "/session.conf";
     std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
                              "Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig>\n"
                              "  <type>session</type>\n"
                              "  <listen>unix:dir="
-                          << m_folder.path()
+                          << folder
                           << "</listen>\n"
                              "  <auth>EXTERNAL</auth>\n"
                              "  <policy context=\"default\">\n"
@@ -127,27 +153,31 @@ PrivateSessionBus::PrivateSessionBus() {
                              "    <allow own=\"*\"/>\n"
                              "  </policy>\n"
                              "</busconfig>\n";
-    Child daemon = spawn({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork",
-                          "--nopidfile", "--print-address=1"},
-                         false);
-    m_pid = daemon.pid;
-    if (daemon.output < 0) {
+    // The daemon writes its address once it listens.
+    ChildOptions daemon;
+    daemon.arguments = {"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork",
+                        "--nopidfile", "--print-address=1"};
+    daemon.outputFile = folder + "/address";
+    daemon.errorFile = folder + "/bus.err";
+    m_daemon = std::make_unique<ChildProcess>(daemon);
+    if (!m_daemon->started()) {
         m_error = "dbus-daemon did not start";
         return;
     }
-    m_address = firstLine(daemon.output);
-    close(daemon.output);
+    m_address = firstLineOfFile(daemon.outputFile, *m_daemon);
     if (m_address.empty()) {
-        m_error = "dbus-daemon gave no address";
+        m_error = "dbus-daemon gave no address: " + fileText(daemon.errorFile);
         return;
     }
-    m_variable =
-        std::make_unique<ScopedEnvironmentVariable>("DBUS_SESSION_BUS_ADDRESS", m_address.c_str());
+    if (options.namedInThisProcess) {
+        m_variable = std::make_unique<ScopedEnvironmentVariable>("DBUS_SESSION_BUS_ADDRESS",
+                                                                 m_address.c_str());
+    }
 }
 
 PrivateSessionBus::~PrivateSessionBus() {
     m_variable.reset();
-    stop(m_pid);
+    m_daemon.reset();
 }
 
 NotificationRecorder::NotificationRecorder(bool bodyMarkup)
@@ -156,7 +186,7 @@ NotificationRecorder::NotificationRecorder(bool bodyMarkup)
     if (bodyMarkup) {
         arguments.push_back("body-markup");
     }
-    Child recorder = spawn(arguments, true);
+    Child recorder = spawn(arguments);
     m_pid = recorder.pid;
     m_stdin = recorder.input;
     if (recorder.output < 0) {

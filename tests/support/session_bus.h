@@ -7,17 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scoped_temp_dir.h"
 
 // Used by tests and benchmarks alike: failures are told by started() and error(), so that
 // each caller reports them its own way.
 
-// A session bus of its own (dbus-daemon with a configuration that activates nothing), named
-// by DBUS_SESSION_BUS_ADDRESS while the object lives; stopped at the end.
+struct SessionBusOptions {
+    // Where the bus keeps its socket and files; empty: a temporary folder of its own, removed
+    // at the end.
+    std::string folder;
+    // Names the bus by DBUS_SESSION_BUS_ADDRESS in this process while the object lives; off
+    // for a bus that only the programs a test starts are to use.
+    bool namedInThisProcess = true;
+};
+
+// A session bus of its own: a dbus-daemon with a configuration that starts no service by
+// itself, so that only what its clients own answers on it. Ready when the constructor
+// returns; stopped at the end, or killed with the program that started it.
 class PrivateSessionBus {
 public:
-    PrivateSessionBus();
+    explicit PrivateSessionBus(const SessionBusOptions& options = {});
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
@@ -27,8 +38,8 @@ public:
     const std::string& address() const { return m_address; }
 
 private:
-    ScopedTempDir m_folder{"quillon-bus"};
-    pid_t m_pid = -1;
+    std::unique_ptr<ScopedTempDir> m_ownFolder;
+    std::unique_ptr<ChildProcess> m_daemon;
     std::string m_address;
     std::string m_error;
     std::unique_ptr<ScopedEnvironmentVariable> m_variable;
