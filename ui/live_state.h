@@ -77,6 +77,7 @@ struct LiveState {
     std::unique_ptr<platform::DesktopNotifier> notifier;
     // Kept pages are written here, off the input thread.
     std::unique_ptr<RequestThread> keeper;
+    int keptPagesBeingWritten = 0;  // given to the keeper, not yet reported written
 };
 
 // Valid for the whole process.

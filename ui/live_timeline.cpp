@@ -355,8 +355,13 @@ void keepShownPage() {
     if (!s.keeper) {
         s.keeper = std::make_unique<RequestThread>();
     }
-    // One write after the other: the last page shown is the one kept.
-    s.keeper->run([fileName, kept = std::move(kept)] { writeKeptPage(fileName, kept); });
+    // One write after the other: the last page shown is the one kept. Its end is reported, so
+    // that whoever waits for the program to be idle hears of it.
+    ++s.keptPagesBeingWritten;
+    s.keeper->run([fileName, kept = std::move(kept)] {
+        writeKeptPage(fileName, kept);
+        reportAtInputLevel([] { --liveState().keptPagesBeingWritten; });
+    });
 }
 
 void showKeptPage(std::function<void(const std::string& notice)> then) {
@@ -389,6 +394,5 @@ std::string liveTitlePrefix() {
 
 bool liveWorkInFlight() {
     const LiveState& s = liveState();
-    return refreshInFlight() || (s.notifier && s.notifier->busy()) ||
-           (s.keeper && !s.keeper->idle());
+    return refreshInFlight() || (s.notifier && s.notifier->busy()) || s.keptPagesBeingWritten > 0;
 }
