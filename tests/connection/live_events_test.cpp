@@ -133,7 +133,8 @@ TEST_F(LiveEventsTest, RefreshAsksSinceATweetAndLeavesThePageAndThePagingAlone) 
     EXPECT_FALSE(result.home.full);
     EXPECT_TRUE(result.mentions.answered);
     EXPECT_EQ(result.mentions.sinceId, "");
-    EXPECT_LE(result.mentions.tweets.size(), 1u) << "the newest alone";
+    EXPECT_FALSE(result.mentions.tweets.empty()) << "where the mentions stand";
+    EXPECT_FALSE(result.mentions.full) << "nothing is counted from it";
 
     EXPECT_EQ(twitter().pagingIds(), paging);
     EXPECT_EQ(twitter().pagingPosition(), position);
