@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api/user_pwd_dialog.h"
+#include "connection/input_level.h"
 #include "data/user_select_dialog.h"
 #include "diag/debug_log.h"
 #include "toolkit/application.h"
@@ -150,34 +151,44 @@ const char* getSelectedUser() {
     return active < 0 ? nullptr : g_select.list->entry(static_cast<std::size_t>(active));
 }
 
+// The sign-in asks from the connection's thread: each call is handed to the input thread,
+// which owns the dialog, and the sign-in waits for it there.
 void prepareUserPwdDlg(const char* name) {
-    if (g_password.userName == nullptr) {
-        return;
-    }
-    const bool given = name != nullptr && *name != '\0';
-    g_password.userName->setContents(given ? name : "");
-    g_password.userName->setDisabled(given);
+    runAtInputLevelAndWait([name] {
+        if (g_password.userName == nullptr) {
+            return;
+        }
+        const bool given = name != nullptr && *name != '\0';
+        g_password.userName->setContents(given ? name : "");
+        g_password.userName->setDisabled(given);
+    });
 }
 
 void runUserPwdDlg() {
-    if (g_password.window == nullptr) {
-        debugLog("runUserPwdDlg", "Password dialog missing", "", 1);
-        return;
-    }
-    g_password.window->open();
-    sleepMainWindow(true);
-    g_password.window->setActiveObject(g_password.userName);
-    runUntilClosed(*g_password.window,
-                   [](int code) { debugLog("Main", "Message received", code, 2); });
-    sleepMainWindow(false);
+    runAtInputLevelAndWait([] {
+        if (g_password.window == nullptr) {
+            debugLog("runUserPwdDlg", "Password dialog missing", "", 1);
+            return;
+        }
+        g_password.window->open();
+        sleepMainWindow(true);
+        g_password.window->setActiveObject(g_password.userName);
+        runUntilClosed(*g_password.window,
+                       [](int code) { debugLog("Main", "Message received", code, 2); });
+        sleepMainWindow(false);
+    });
 }
 
 const char* getDlgUserName() {
-    g_userNameText = g_password.userName != nullptr ? g_password.userName->contents() : "";
+    runAtInputLevelAndWait([] {
+        g_userNameText = g_password.userName != nullptr ? g_password.userName->contents() : "";
+    });
     return g_userNameText.c_str();
 }
 
 const char* getDlgPassword() {
-    g_passwordText = g_password.password != nullptr ? g_password.password->contents() : "";
+    runAtInputLevelAndWait([] {
+        g_passwordText = g_password.password != nullptr ? g_password.password->contents() : "";
+    });
     return g_passwordText.c_str();
 }

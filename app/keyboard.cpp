@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "connection/background_requests.h"
 #include "diag/debug_log.h"
 #include "toolkit/editor.h"
 #include "toolkit/key_press.h"
@@ -57,6 +58,10 @@ bool handleWindowKey(const tk::KeyPress& press) {
     const MainWindowParts& parts = shell().parts;
     if (inComposer(parts)) {
         return press.key == Key::Escape && leaveComposer(parts);
+    }
+    // While the account signs in, the keys act on nothing that the sign-in changes.
+    if (signInInFlight()) {
+        return press.key == Key::Escape && cancelSignIn();
     }
     // Qualified keys belong to the menus and the buttons' shortcut letters.
     if (press.control || press.alt) {

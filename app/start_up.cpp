@@ -14,6 +14,7 @@
 #include "app/locale_charset.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "app/sign_in_wait.h"
 #include "app/status_messages.h"
 #include "app/toolbar_hooks.h"
 #include "app/tour.h"
@@ -70,6 +71,12 @@ struct LogSinkScope {
     LogSinkScope& operator=(const LogSinkScope&) = delete;
 };
 
+// The sign-in waits for the user, not for the network.
+bool passwordDialogOpen() {
+    const tk::Window* dialog = userPwdDialogParts().window;
+    return dialog != nullptr && dialog->isOpen();
+}
+
 // The program while its window exists. Its end is the one way the program shuts down, however
 // it leaves (Quit, the close gadget, a failure on the way): the requests stop (a load in
 // flight is called off, the writes already given go out), then nothing reaches the window any
@@ -87,6 +94,9 @@ public:
         markInputThread();
         setInputLevelPoster(
             [&application](std::function<void()> call) { application.postFromAnyThread(call); });
+        setInputLevelWaiter([&application](const std::function<bool()>& finished) {
+            keepWindowGoingUntil(application, finished);
+        });
         ConnectionEvents events;
         events.status = [](std::string_view text) {
             if (!statusHeldByLoad(text)) {
@@ -103,10 +113,12 @@ public:
         });
         setProgressSink(reportProgress);
         // Scripted input (the tour, tests) acts as a user who waits for the page, the
-        // pictures and the answer to a write before the next action.
-        tk::Toolkit::setScriptedInputGate([] {
-            return !timelineLoadInFlight() && !picturesInFlight() && writesInFlight() == 0 &&
-                   !liveWorkInFlight();
+        // pictures, the answer to a write, the sign-in's network steps and a menu choice that
+        // waits for its pass before the next action.
+        tk::Toolkit::setScriptedInputGate([&application] {
+            return !application.returnCodePending() && !timelineLoadInFlight() &&
+                   !picturesInFlight() && writesInFlight() == 0 && !liveWorkInFlight() &&
+                   (!signInInFlight() || passwordDialogOpen());
         });
     }
 
@@ -118,6 +130,7 @@ public:
         stopBackgroundRequests();
         setLogSink(showStatusMessage);
         setProgressSink(nullptr);
+        setInputLevelWaiter(nullptr);
         setInputLevelPoster(nullptr);
         clearConnectionEvents();
         releaseSearchPhrase();

@@ -8,6 +8,7 @@
 #include "connection/account_store.h"
 #include "connection/background_requests.h"
 #include "connection/connection_state.h"
+#include "connection/refresh_requests.h"
 #include "connection/twitter.h"
 #include "data/account_secrets.h"
 #include "data/user_container.h"
@@ -65,8 +66,13 @@ bool selectUser(const char* name) {
     // The API client's connection test sends nothing and always passes.
     debugLog(kName, "Test connection to twitter...", "", 0);
     debugLog(kName, "Retrieving credentials for user...", account, 0);
-    if (!twitter.oAuthInit(account)) {
-        debugLog(kName, "oAuth failed. Check username and password.", "", 0);
+    // The sign-in changes the connection object on the connection's thread; a look for new
+    // tweets must not read it meanwhile.
+    stopRefreshes();
+    bool cancelled = false;
+    if (!runSignIn([&twitter, &account] { return twitter.oAuthInit(account); }, &cancelled)) {
+        debugLog(kName, cancelled ? "Cancelled" : "oAuth failed. Check username and password.", "",
+                 0);
         if (connected) {
             // A failed sign-in stores nothing, so the store still holds its token pair.
             twitter.init(*connected);

@@ -1,5 +1,6 @@
 #include "connection/background_requests.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -17,7 +18,8 @@ namespace {
 
 // Input thread only.
 struct BackgroundState {
-    std::shared_ptr<BackgroundJob> load;  // the load in flight, or none
+    std::shared_ptr<BackgroundJob> load;    // the load in flight, or none
+    std::shared_ptr<BackgroundJob> signIn;  // the sign-in in flight, or none
     int writes = 0;
     RequestThread connectionThread;
     RequestThread writeThread;
@@ -92,6 +94,52 @@ bool pageLoadInFlight() {
 
 void waitForConnectionThread() {
     state().connectionThread.finish();
+}
+
+bool runSignIn(const std::function<bool()>& signIn, bool* cancelled) {
+    BackgroundState& s = state();
+    if (cancelled != nullptr) {
+        *cancelled = false;
+    }
+    if (runsInline() || !inputLevelWaiterSet() || s.signIn) {
+        return signIn();
+    }
+    cancelPageLoad();
+    auto job = std::make_shared<BackgroundJob>();
+    s.signIn = job;
+    // Written by the connection's thread before `finished`, read here after it.
+    bool signedIn = false;
+    std::atomic<bool> finished{false};
+    s.connectionThread.run([job, &signIn, &signedIn, &finished] {
+        {
+            const BackgroundJobScope scope(job);
+            signedIn = !job->cancelled() && signIn();
+        }
+        // Handed over behind what the steps reported, so that their messages come first.
+        reportAtInputLevel([&finished] { finished = true; });
+    });
+    waitAtInputLevel([&finished] { return finished.load(); });
+    // The waiter returns only once the steps have ended; the thread is idle again.
+    s.connectionThread.finish();
+    s.signIn.reset();
+    if (cancelled != nullptr) {
+        *cancelled = job->cancelled();
+    }
+    return signedIn && !job->cancelled();
+}
+
+bool signInInFlight() {
+    return state().signIn != nullptr;
+}
+
+bool cancelSignIn() {
+    BackgroundState& s = state();
+    if (!s.signIn) {
+        return false;
+    }
+    debugLog("BackgroundRequests", "Sign-in called off", "", 1);
+    s.signIn->cancel();
+    return true;
 }
 
 void startWrite(std::string what, std::function<bool(ApiClient&)> request,

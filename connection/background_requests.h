@@ -31,6 +31,16 @@ bool pageLoadInFlight();
 // Account selection and the sign-in change the connection object: they wait for it first.
 void waitForConnectionThread();
 
+// Runs the sign-in's steps (`signIn`, which changes the connection object) on the connection's
+// thread and returns its result. The input thread meanwhile keeps the window going through
+// the program's waiter (connection/input_level.h); a step that asks the user does so at the
+// input level. Without a waiter the steps run at once on the calling thread. `cancelled`, when
+// given, says whether the sign-in was called off (cancelSignIn); a sign-in called off fails.
+bool runSignIn(const std::function<bool()>& signIn, bool* cancelled = nullptr);
+bool signInInFlight();
+// Calls the sign-in in flight off: its transfers end and it fails; false when there was none.
+bool cancelSignIn();
+
 // Sends a write on the writes' thread: `request` gets a client of its own with the current
 // account's credentials and returns its result; then `done` (when given) runs at the input
 // level with the outcome, and the connection reports it (writeDone). A write is never called

@@ -1,5 +1,6 @@
 #include "connection/input_level.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -11,6 +12,7 @@ namespace {
 
 std::mutex g_posterMutex;
 InputLevelPoster g_poster;
+InputLevelWaiter g_waiter;  // input thread only
 std::thread::id g_inputThread = std::this_thread::get_id();
 
 thread_local std::shared_ptr<BackgroundJob> t_job;
@@ -45,6 +47,42 @@ void setInputLevelPoster(InputLevelPoster poster) {
 bool inputLevelPosterSet() {
     const std::lock_guard<std::mutex> lock(g_posterMutex);
     return static_cast<bool>(g_poster);
+}
+
+void runAtInputLevelAndWait(const std::function<void()>& call) {
+    InputLevelPoster poster = currentPoster();
+    if (onInputThread() || !poster) {
+        call();
+        return;
+    }
+    struct Handover {
+        std::mutex mutex;
+        std::condition_variable ran;
+        bool done = false;
+    };
+    auto handover = std::make_shared<Handover>();
+    poster([handover, &call] {
+        call();
+        const std::lock_guard<std::mutex> lock(handover->mutex);
+        handover->done = true;
+        handover->ran.notify_one();
+    });
+    std::unique_lock<std::mutex> lock(handover->mutex);
+    handover->ran.wait(lock, [&handover] { return handover->done; });
+}
+
+void setInputLevelWaiter(InputLevelWaiter waiter) {
+    g_waiter = std::move(waiter);
+}
+
+bool inputLevelWaiterSet() {
+    return static_cast<bool>(g_waiter);
+}
+
+void waitAtInputLevel(const std::function<bool()>& finished) {
+    if (g_waiter) {
+        g_waiter(finished);
+    }
 }
 
 void markInputThread() {

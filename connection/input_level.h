@@ -15,6 +15,20 @@ using InputLevelPoster = std::function<void(std::function<void()> call)>;
 void setInputLevelPoster(InputLevelPoster poster);
 bool inputLevelPosterSet();
 
+// Runs `call` at the input level and returns once it has run there: from another thread it is
+// handed over through the poster and the caller waits (the input thread must be taking input
+// meanwhile, see waitAtInputLevel); on the input thread, or without a poster, it runs at once.
+// Not tied to a background job: a job called off still gets its answer.
+void runAtInputLevelAndWait(const std::function<void()>& call);
+
+// Keeps the input level going on the input thread until `finished` says so: the window paints
+// and takes input while the caller's work runs on another thread. The program installs it at
+// start-up (app/); a program without one has no input level to keep going.
+using InputLevelWaiter = std::function<void(const std::function<bool()>& finished)>;
+void setInputLevelWaiter(InputLevelWaiter waiter);
+bool inputLevelWaiterSet();
+void waitAtInputLevel(const std::function<bool()>& finished);
+
 // The thread that calls this is the input thread (start-up calls it; so do tests).
 void markInputThread();
 bool onInputThread();

@@ -6,6 +6,7 @@
 #include "api/api_client.h"
 #include "api/http_status.h"
 #include "connection/answer_reports.h"
+#include "connection/background_requests.h"
 #include "connection/connection_state.h"
 #include "connection/input_level.h"
 #include "connection/request_thread.h"
@@ -81,7 +82,7 @@ RefreshResult refresh(const ApiClient::Credentials& credentials, const RefreshAs
 bool startRefresh(const RefreshAsk& asked, std::function<void(const RefreshResult&)> done) {
     RefreshState& s = state();
     const Twitter* twitter = currentTwitter();
-    if (s.inFlight || twitter == nullptr || !twitter->keysPresent()) {
+    if (s.inFlight || signInInFlight() || twitter == nullptr || !twitter->keysPresent()) {
         return false;
     }
     ApiClient::Credentials credentials = twitter->credentials();

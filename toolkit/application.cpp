@@ -155,6 +155,10 @@ void Application::waitForInput() {
     detail::waitForEvents();
 }
 
+bool Application::returnCodePending() const {
+    return !m_impl->returnCodes.empty();
+}
+
 void Application::pushReturnCode(int returnCode) {
     m_impl->returnCodes.push_back(returnCode);
 }

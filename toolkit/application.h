@@ -53,6 +53,8 @@ public:
 
     // A return code for the next input pass (menu items and close gadgets hand in theirs).
     void pushReturnCode(int returnCode);
+    // A return code waits for the next input pass.
+    bool returnCodePending() const;
 
     // Runs `call` once Qt's delivery of the event being handled has returned to the input
     // loop: after the hook that is running now, and after the Qt handler that ran it, but

@@ -429,6 +429,15 @@ void Window::setSleep(bool asleep) {
     }
 }
 
+void Window::setBusyPointer(bool busy) {
+    QWidget* frame = m_impl->frame;
+    if (busy) {
+        frame->setCursor(Qt::BusyCursor);
+    } else if (frame->isEnabled()) {
+        frame->unsetCursor();
+    }
+}
+
 bool Window::asleep() const {
     return !m_impl->frame->isEnabled();
 }

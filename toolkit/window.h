@@ -97,6 +97,8 @@ public:
     // A sleeping window shows the busy pointer and takes no input.
     void setSleep(bool asleep);
     bool asleep() const;
+    // The pointer that says the program works on something while the window takes input.
+    void setBusyPointer(bool busy);
 
     // The control that has the input focus in this window.
     void setActiveObject(Widget* object);

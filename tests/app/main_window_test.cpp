@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "connection/account_functions.h"
+#include "connection/background_requests.h"
 #include "diag/debug_log.h"
 #include "tests/app/program_fixture.h"
 #include "toolkit/application.h"
@@ -556,6 +557,46 @@ TEST_F(MainWindow, EscapeOutsideTheComposerLeavesAStalledLoad) {
         choose(return_code::kQuit);
     });
     EXPECT_EQ(runSignedIn("TWEETS_PER_PAGE=3\n"), 0);
+}
+
+// The sign-in's steps go out beside the window: while the service keeps the first one
+// waiting, the window takes input, its toolbar rests, and Esc or Quit calls the sign-in off;
+// the account that was connected stays.
+TEST_F(MainWindow, AStalledSignInCanBeLeftWithEscOrQuit) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "Esc");
+        SimFault stall;
+        stall.kind = "stall_before";
+        stall.path = "/oauth/request_token";
+        stall.seconds = 600;
+        ASSERT_TRUE(sim().injectFault(stall));
+        script([&] { choose(return_code::kAddUser); });
+        scriptAtOnce([&] {
+            ASSERT_TRUE(signInInFlight());
+            EXPECT_TRUE(toolbar().disabled()) << "the toolbar rests";
+            composer().setContents("typed while it signs in");
+            if (quit) {
+                choose(return_code::kQuit);
+                return;
+            }
+            window().setActiveObject(nullptr);
+            pressEscape(window());
+        });
+        if (!quit) {
+            script([&] {
+                EXPECT_FALSE(signInInFlight());
+                EXPECT_EQ(status(), "Cancelled");
+                EXPECT_EQ(window().title(), "ann, Quillon V 4.4.2");
+                EXPECT_FALSE(toolbar().disabled());
+                EXPECT_EQ(composer().contents(), "typed while it signs in");
+                choose(return_code::kQuit);
+            });
+        }
+        // Without the call-off the program would wait the stall's ten minutes.
+        EXPECT_EQ(runSignedIn(), 0);
+        EXPECT_EQ(readAccounts().find("bob "), std::string::npos);
+        sim().clearFaults();
+    }
 }
 
 TEST_F(MainWindow, QuittingDuringAStalledLoadDoesNotWaitForIt) {
