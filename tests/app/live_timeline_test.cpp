@@ -278,18 +278,23 @@ TEST_F(LiveTimeline, RefreshLeavesThePageItsScrollThePagingAndTheComposerAlone) 
     };
     Shown before;
     script([&] { toolbar().clickButton(kNext); });
-    script([&] {
-        tk::ScrollArea& area = *shell().parts.timelineArea;
-        area.scrollTo(*shell().parts.content->children().back());
-        composer().setContents("half a thought");
-        before = shown();
-        ASSERT_GT(before.scroll, 0);
-        for (const char* text : {"One", "Two", "Three"}) {
-            ASSERT_FALSE(sim().postTweet("bob", text).empty());
-        }
-        ASSERT_TRUE(sim().clearLog());
-        pass(120);
-    });
+    // Scrolled down as soon as the page's views have their heights.
+    scriptWhen(
+        [] {
+            tk::ScrollArea& area = *shell().parts.timelineArea;
+            area.scrollTo(*shell().parts.content->children().back());
+            return area.scrollPosition() > 0;
+        },
+        [&] {
+            composer().setContents("half a thought");
+            before = shown();
+            ASSERT_GT(before.scroll, 0);
+            for (const char* text : {"One", "Two", "Three"}) {
+                ASSERT_FALSE(sim().postTweet("bob", text).empty());
+            }
+            ASSERT_TRUE(sim().clearLog());
+            pass(120);
+        });
     script([&] {
         const Shown after = shown();
         EXPECT_EQ(after.pagingIds, before.pagingIds);
