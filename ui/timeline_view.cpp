@@ -24,6 +24,7 @@
 #include "toolkit/timers.h"
 #include "toolkit/window.h"
 #include "ui/live_timeline.h"
+#include "ui/picture_view.h"
 #include "ui/shell.h"
 #include "ui/timeline_selection.h"
 #include "ui/tweet_view.h"
@@ -148,6 +149,7 @@ void buildSlice(const std::shared_ptr<PageBuild>& build) {
         return;
     }
     viewState().pageBuilding = 0;
+    askPicturesAfterText();
     setProgress(size, size);
     setProgress(3, 6);
     debugLog(kLogName, "Finished adding tweets", "", 2);
@@ -211,6 +213,7 @@ bool startLoad(int direction, std::function<void(const LoadEnd& end)> finished) 
         // the connection's thread: the page stays as far as it is built.
         debugLog("loadNativeTimeLine", "Page building stopped for the next load", "", 1);
         state.pageBuilding = 0;
+        askPicturesAfterText();
     }
     const int kind = timelineKind();
     if (kind < kTimelineHome || kind > kTimelineConversation) {
@@ -363,8 +366,9 @@ void clearTweets() {
         leaveFocusOutOf(*content);
         clearObject(*content);
     }
-    // The pictures still on their way were for the views just destroyed.
+    // The pictures still on their way, or still to ask for, were for the views just destroyed.
     cancelPictureRequests();
+    viewState().picturesAfterText.clear();
     ++viewState().pageGeneration;
     // Only now: the views just destroyed referred to these texts.
     releaseDisplayStrings();

@@ -11,6 +11,7 @@
 
 #include "connection/background_requests.h"
 #include "connection/input_level.h"
+#include "connection/picture_requests.h"
 #include "tests/ui/timeline_fixture.h"
 #include "toolkit/timers.h"
 #include "ui/handlers.h"
@@ -172,6 +173,23 @@ TEST_F(ResponsiveTest, PicturesFillInAfterTheText) {
     for (tk::Group* view : tweetViews()) {
         EXPECT_EQ(parts(*view).authorPicture->file().rfind(cacheDir, 0), 0u);
     }
+}
+
+// The pictures' transfers and the service's answers would slow the text down: none is asked
+// for while the page's views are being built, slice by slice.
+TEST_F(ResponsiveTest, PicturesAreAskedForOnceTheTextIsInPlace) {
+    setTimelineKind(kTimelineHome);
+    loadTimeLine(kFirstPage);
+    int passesWhileBuilding = 0;
+    ASSERT_TRUE(runUntil([&] {
+        if (!tweetViews().empty() && timelineLoadInFlight()) {
+            ++passesWhileBuilding;
+            EXPECT_FALSE(picturesInFlight()) << "a picture was asked for before the text";
+        }
+        return !timelineLoadInFlight();
+    }));
+    ASSERT_TRUE(runUntil([&] { return everyPictureShown(tweetViews()); }));
+    RecordProperty("passes_while_building", passesWhileBuilding);
 }
 
 TEST_F(ResponsiveTest, PicturesForAPageThatHasGoneAreDropped) {
