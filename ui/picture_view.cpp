@@ -12,31 +12,26 @@
 #include "ui/view_state.h"
 
 void whenPictureArrives(const ImageRecord& record, std::function<void(const char* file)> use) {
-    ViewState& state = viewState();
-    const std::uint64_t page = state.pageGeneration;
-    auto ask = [page, record, use = std::move(use)]() mutable {
-        if (viewState().pageGeneration != page) {
-            return;  // its views have gone before it was asked for
+    const std::uint64_t page = viewState().pageGeneration;
+    requestPicture(record, [page, file = imageFileName(record), use = std::move(use)](bool) {
+        ViewState& state = viewState();
+        if (state.pageGeneration != page || !use) {
+            return;
         }
-        requestPicture(record, [page, file = imageFileName(record), use = std::move(use)](bool) {
-            if (viewState().pageGeneration == page && use) {
-                use(file.c_str());
-            }
-        });
-    };
-    // A cached picture shows at once; one to fetch waits for the text of its page.
-    if (state.pageBuilding == page && page != 0 && !imageIsCached(record)) {
-        state.picturesAfterText.push_back(std::move(ask));
-        return;
-    }
-    ask();
+        // One that arrives while the page's text is built waits for the text.
+        if (state.pageBuilding == page) {
+            state.picturesAfterText.push_back([file, use] { use(file.c_str()); });
+            return;
+        }
+        use(file.c_str());
+    });
 }
 
-void askPicturesAfterText() {
+void placePicturesAfterText() {
     std::vector<std::function<void()>> held = std::move(viewState().picturesAfterText);
     viewState().picturesAfterText.clear();
-    for (std::function<void()>& ask : held) {
-        ask();
+    for (std::function<void()>& place : held) {
+        place();
     }
 }
 

@@ -16,8 +16,8 @@ std::unique_ptr<tk::Picture> makeCachedPicture(const ImageRecord& record);
 
 // Fetches the record's picture (unless cached) and then runs `use` at the input level with
 // the cache file's name, as long as the page shown when it was asked for is still shown.
-// While the page's views are being built, the fetch waits until askPicturesAfterText.
+// One that arrives while the page's views are being built waits for placePicturesAfterText.
 void whenPictureArrives(const ImageRecord& record, std::function<void(const char* file)> use);
-// Sends the fetches held while the page's text was built (its views are in place, or their
-// building has stopped with the page as far as it is built).
-void askPicturesAfterText();
+// Places the pictures that arrived while the page's text was built (its views are in place,
+// or their building has stopped with the page as far as it is built).
+void placePicturesAfterText();

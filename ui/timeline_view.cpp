@@ -149,7 +149,7 @@ void buildSlice(const std::shared_ptr<PageBuild>& build) {
         return;
     }
     viewState().pageBuilding = 0;
-    askPicturesAfterText();
+    placePicturesAfterText();
     setProgress(size, size);
     setProgress(3, 6);
     debugLog(kLogName, "Finished adding tweets", "", 2);
@@ -213,7 +213,7 @@ bool startLoad(int direction, std::function<void(const LoadEnd& end)> finished) 
         // the connection's thread: the page stays as far as it is built.
         debugLog("loadNativeTimeLine", "Page building stopped for the next load", "", 1);
         state.pageBuilding = 0;
-        askPicturesAfterText();
+        placePicturesAfterText();
     }
     const int kind = timelineKind();
     if (kind < kTimelineHome || kind > kTimelineConversation) {
@@ -366,7 +366,7 @@ void clearTweets() {
         leaveFocusOutOf(*content);
         clearObject(*content);
     }
-    // The pictures still on their way, or still to ask for, were for the views just destroyed.
+    // The pictures still on their way, or still to place, were for the views just destroyed.
     cancelPictureRequests();
     viewState().picturesAfterText.clear();
     ++viewState().pageGeneration;

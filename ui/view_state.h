@@ -63,8 +63,8 @@ struct ViewState {
     std::uint64_t pageGeneration = 0;
     // The count of the page whose views are being built a slice at a time; 0: none.
     std::uint64_t pageBuilding = 0;
-    // Pictures to fetch for the page being built: asked for once its text is in place, so
-    // that their transfers and the service's answers do not slow the text down.
+    // Pictures of the page being built that arrived meanwhile: placed once its text is in
+    // place, so that their decoding does not slow the text down.
     std::vector<std::function<void()>> picturesAfterText;
     // Counts the loads started; a load is told from a later one by its number.
     std::uint64_t loadsStarted = 0;

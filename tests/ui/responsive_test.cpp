@@ -11,7 +11,6 @@
 
 #include "connection/background_requests.h"
 #include "connection/input_level.h"
-#include "connection/picture_requests.h"
 #include "tests/ui/timeline_fixture.h"
 #include "toolkit/timers.h"
 #include "ui/handlers.h"
@@ -175,21 +174,21 @@ TEST_F(ResponsiveTest, PicturesFillInAfterTheText) {
     }
 }
 
-// The pictures' transfers and the service's answers would slow the text down: none is asked
-// for while the page's views are being built, slice by slice.
-TEST_F(ResponsiveTest, PicturesAreAskedForOnceTheTextIsInPlace) {
+// Decoding pictures would slow the text down: those that arrive while the page's views are
+// being built, slice by slice, are placed once the text is in place.
+TEST_F(ResponsiveTest, PicturesArePlacedOnceTheTextIsInPlace) {
     setTimelineKind(kTimelineHome);
     loadTimeLine(kFirstPage);
-    int passesWhileBuilding = 0;
     ASSERT_TRUE(runUntil([&] {
-        if (!tweetViews().empty() && timelineLoadInFlight()) {
-            ++passesWhileBuilding;
-            EXPECT_FALSE(picturesInFlight()) << "a picture was asked for before the text";
+        if (timelineLoadInFlight()) {
+            for (tk::Group* view : tweetViews()) {
+                EXPECT_FALSE(parts(*view).authorPicture->showsImage())
+                    << "a picture was placed before the text";
+            }
         }
         return !timelineLoadInFlight();
     }));
     ASSERT_TRUE(runUntil([&] { return everyPictureShown(tweetViews()); }));
-    RecordProperty("passes_while_building", passesWhileBuilding);
 }
 
 TEST_F(ResponsiveTest, PicturesForAPageThatHasGoneAreDropped) {
