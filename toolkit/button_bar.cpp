@@ -1,16 +1,18 @@
 #include "toolkit/button_bar.h"
 
 #include <QBoxLayout>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QIcon>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 #include "toolkit/charset_bridge.h"
 #include "toolkit/input_events.h"
@@ -31,29 +33,49 @@ struct BarImage {
     bool isNull() const { return icon.isNull(); }
 };
 
-// Every tweet view has a bar with the same four images: each file is read once and its icon
-// shared by every button that shows it, for as long as the file is unchanged on disk. The
-// cache holds one entry per image file the program uses (a handful).
-BarImage loadImage(const QString& path) {
-    static QHash<QString, BarImage> cache;
-    const QFileInfo file(path);
-    if (!file.isFile()) {
+// Which file a path named, and its state when it was read.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+bool stampOf(const std::string& path, FileStamp& stamp) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    return true;
+}
+
+// Every tweet view has a bar with the same images: each file is read once and its icon
+// shared by every button that shows it, for as long as the path names the same file,
+// unchanged on disk. Each bar asks again, so one look at the file's state per image and bar
+// is all it costs. The cache holds one entry per path the program uses (a handful).
+BarImage loadImage(const std::string& path) {
+    struct Cached {
+        FileStamp stamp;
+        BarImage image;
+    };
+    static std::map<std::string, Cached> cache;
+    FileStamp stamp;
+    if (!stampOf(path, stamp)) {
         return {};
     }
-    const QString key = QStringLiteral("%1:%2:%3")
-                            .arg(file.absoluteFilePath())
-                            .arg(file.lastModified().toMSecsSinceEpoch())
-                            .arg(file.size());
-    const auto found = cache.constFind(key);
-    if (found != cache.constEnd()) {
-        return *found;
+    const auto found = cache.find(path);
+    if (found != cache.end() && found->second.stamp == stamp) {
+        return found->second.image;
     }
     QPixmap picture;
-    if (!picture.load(path)) {
+    if (!picture.load(QFile::decodeName(path.c_str()))) {
         return {};
     }
     const BarImage image{QIcon(picture), picture.size()};
-    cache.insert(key, image);
+    cache[path] = {stamp, image};
     return image;
 }
 
@@ -111,7 +133,8 @@ struct ButtonBar::Impl {
     QBoxLayout* layout = nullptr;
     Orientation orientation = Orientation::Horizontal;
     std::vector<BarImage> images;
-    std::vector<std::string> imageFiles;
+    // The images' names, shown when there is neither image nor label.
+    std::vector<QString> imageNames;
     std::vector<std::unique_ptr<Entry>> entries;
 
     Entry* find(int id) const {
@@ -145,14 +168,15 @@ ButtonBar::~ButtonBar() = default;
 
 void ButtonBar::setImages(std::string_view directory, std::vector<std::string> files) {
     m_impl->images.clear();
-    m_impl->imageFiles = files;
+    m_impl->imageNames.clear();
     for (const std::string& file : files) {
         std::string path(directory);
         if (!path.empty() && path.back() != '/') {
             path += '/';
         }
         path += file;
-        m_impl->images.push_back(loadImage(QFile::decodeName(path.c_str())));
+        m_impl->images.push_back(loadImage(path));
+        m_impl->imageNames.push_back(QFileInfo(detail::toQt(file)).completeBaseName());
     }
 }
 
@@ -180,9 +204,8 @@ void ButtonBar::addButton(const BarButton& button) {
         qbutton->setIcon(image.icon);
         qbutton->setIconSize(image.size);
     }
-    const std::string stand = knownImage ? d.imageFiles[static_cast<std::size_t>(button.image)]
-                                         : std::to_string(button.id);
-    entry->standIn = QFileInfo(detail::toQt(stand)).completeBaseName();
+    entry->standIn = knownImage ? d.imageNames[static_cast<std::size_t>(button.image)]
+                                : QString::number(button.id);
     Impl::showLabel(*entry);
     if (button.hidden) {
         qbutton->setHidden(true);

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 
+#include <strings.h>
+
 #include "text/charset.h"
 #include "text/iconv_converter.h"
+#include "text/utf8.h"
 
 namespace tk::detail {
 
@@ -41,6 +44,30 @@ bool isAscii(const QString& text) {
     return true;
 }
 
+bool systemSetIsUtf8() {
+    const std::string set = systemCharset();
+    return strcasecmp(set.c_str(), "UTF-8") == 0 || strcasecmp(set.c_str(), "UTF8") == 0;
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t length =
+            wellFormedUtf8Length(text.data() + position, text.size() - position);
+        if (length == 0) {
+            return false;
+        }
+        position += length;
+    }
+    return true;
+}
+
+// Well-formed UTF-8 in a UTF-8 system set is what a converter would give back unchanged: Qt
+// reads it directly, without opening one. Anything else goes through the converter, which
+// knows what to replace.
+bool readsAsItStands(std::string_view text) {
+    return systemSetIsUtf8() && isWellFormedUtf8(text);
+}
+
 }  // namespace
 
 // ASCII reads the same in every system character set the program supports (ISO-8859 sets,
@@ -52,6 +79,9 @@ QString toQt(std::string_view text) {
     }
     if (isAscii(text)) {
         return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    if (readsAsItStands(text)) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     IconvConverter converter("UTF-8", systemCharset());
     if (!converter.isOpen()) {
@@ -71,6 +101,9 @@ std::string fromQt(const QString& text) {
         return std::string(ascii.constData(), static_cast<std::size_t>(ascii.size()));
     }
     const QByteArray utf8 = text.toUtf8();
+    if (readsAsItStands(std::string_view(utf8.constData(), utf8.size()))) {
+        return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
     IconvConverter converter(systemCharset(), "UTF-8");
     if (!converter.isOpen()) {
         const QByteArray latin1 = text.toLatin1();
@@ -86,6 +119,19 @@ DecodedText toQtWithOffsets(std::string_view text) {
         decoded.byteOffsets.resize(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
             decoded.byteOffsets[i] = static_cast<int>(i);
+        }
+        return decoded;
+    }
+    if (readsAsItStands(text)) {
+        decoded.text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        decoded.byteOffsets.reserve(static_cast<std::size_t>(decoded.text.size()));
+        for (std::size_t position = 0; position < text.size();) {
+            const std::size_t length =
+                wellFormedUtf8Length(text.data() + position, text.size() - position);
+            // Four bytes make a character beyond the first plane: two UTF-16 units.
+            decoded.byteOffsets.insert(decoded.byteOffsets.end(), length == 4 ? 2 : 1,
+                                       static_cast<int>(position));
+            position += length;
         }
         return decoded;
     }

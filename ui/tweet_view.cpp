@@ -148,10 +148,10 @@ std::unique_ptr<tk::Editor> makeTweetText(const char* text) {
     return editor;
 }
 
-std::unique_ptr<tk::Group> makeEmptyCell() {
-    auto cell = std::make_unique<tk::Group>(tk::Orientation::Horizontal);
-    cell->addNew<tk::Spacer>();
-    return cell;
+// A spacer alone takes the same room as a group holding one, without the group's frame and
+// layout.
+std::unique_ptr<tk::Spacer> makeEmptyCell() {
+    return std::make_unique<tk::Spacer>();
 }
 
 // Adds one clickable thumbnail per photo of tweet i, then the 1-pixel spacer.

@@ -41,9 +41,11 @@
 #include "ui/image_cache.h"
 #include "ui/replaced_tweet.h"
 #include "ui/shell.h"
+#include "ui/shown_tweets.h"
 #include "ui/timeline_selection.h"
 #include "ui/timeline_view.h"
 #include "ui/tweet_view.h"
+#include "ui/tweet_view_name.h"
 
 namespace fs = std::filesystem;
 
@@ -164,26 +166,50 @@ void buildWindows(Stage& stage) {
     stage.plainWindow->setWidgetResizable(true);
     auto* inner = new QWidget;
     stage.plainContent = new QVBoxLayout(inner);
+    // As the toolkit's content group: no margins, its spacing, the views at the top.
+    stage.plainContent->setContentsMargins(0, 0, 0, 0);
+    stage.plainContent->setSpacing(4);
+    stage.plainContent->setAlignment(Qt::AlignTop);
     stage.plainWindow->setWidget(inner);
     stage.plainWindow->resize(640, 900);
     stage.plainWindow->show();
 }
 
-// The texts and files of the page as the plain build takes them, prepared beforehand.
+std::vector<PlainButton> plainButtons(int index) {
+    std::vector<PlainButton> buttons;
+    const ShownTweet* shown = shownTweetAt(index);
+    if (shown == nullptr) {
+        return buttons;
+    }
+    for (const tk::BarButton& button : tweetButtons(*shown)) {
+        buttons.push_back(
+            {button.image, button.label, button.help, button.name, button.hidden, button.disabled});
+    }
+    return buttons;
+}
+
+// The texts and files of the page as the plain build takes them, prepared beforehand: the
+// same texts, pictures and buttons as the views of the first load show.
 void preparePlainTweets(Stage& stage) {
     const std::string cacheDir = stage.workDir + "/cache/";
     for (int index = 0; index < g_shownTweets; ++index) {
         const auto i = static_cast<std::uint32_t>(index);
         PlainTweet tweet;
         tweet.date = getTweetDate(i) != nullptr ? getTweetDate(i) : "";
-        std::string name;
-        convertString(name, getUserName(i) != nullptr ? getUserName(i) : "", true);
-        tweet.nameLine = name;
+        const char* retweetedName = getRetweetedName(i);
+        tweet.nameLine = retweetedName != nullptr && *retweetedName != '\0'
+                             ? retweetNameLine(getRetweeterName(i), retweetedName)
+                             : authorNameLine(getUserName(i));
+        if (const char* replied = getReplyToScreename(i)) {
+            tweet.replyLine = "in reply to @" + convertedName(replied);
+        }
+        tweet.buttons = plainButtons(index);
         const HeapText picture = fetchImage(getUserImageURL(i), false, cacheDir.c_str());
         tweet.authorPicture = picture.get();
         const char* text = getReplacedTweet(i);
         const std::string rendered = text != nullptr ? text : "";
         tweet.textHtml = styledTextAsHtml(rendered);
+        tweet.plainText = styledTextAsPlain(rendered);
         tweet.rows = 5 + static_cast<int>(std::count(rendered.begin(), rendered.end(), '\n'));
         for (std::uint32_t j = 0;; ++j) {
             HeapText thumbnail;
@@ -262,12 +288,21 @@ void buildViews(tk::Group& content) {
     }
 }
 
+void buildPlain(QVBoxLayout& layout) {
+    buildPlainTweets(layout, stage().plainTweets, "icons", tweetButtonImages());
+}
+
 void clearPlain(QVBoxLayout& layout) {
-    while (QLayoutItem* item = layout.takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearPlainTweets(layout);
     settle();
+}
+
+// The widgets under `root`, and those of them shown: the two trees have the same shape.
+void countWidgets(benchmark::State& state, QWidget* root) {
+    const QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    state.counters["widgets"] = static_cast<double>(widgets.size());
+    state.counters["shown"] = static_cast<double>(
+        std::count_if(widgets.begin(), widgets.end(), [](QWidget* w) { return w->isVisible(); }));
 }
 
 void BM_WholeHomeLoad(benchmark::State& state) {
@@ -333,6 +368,7 @@ void BM_BuildViews(benchmark::State& state) {
         content.endChange();
         settle();
     }
+    countWidgets(state, content.qwidget());
 }
 BENCHMARK(BM_BuildViews)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -356,13 +392,17 @@ void BM_PlainQtBuild(benchmark::State& state) {
         return;
     }
     QVBoxLayout& layout = *stage().plainContent;
+    // A reload replaces the views of the page before, as the toolkit's build does.
+    buildPlain(layout);
+    settle();
     for (auto _ : state) {
-        clearPlain(layout);
         const Stopwatch watch;
-        buildPlainTweets(layout, stage().plainTweets, "icons");
+        clearPlainTweets(layout);
+        buildPlain(layout);
         record(state, "plain Qt build", watch);
         settle();
     }
+    countWidgets(state, stage().plainWindow->widget());
     clearPlain(layout);
 }
 BENCHMARK(BM_PlainQtBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -372,9 +412,11 @@ void BM_PlainQtLayout(benchmark::State& state) {
         return;
     }
     QVBoxLayout& layout = *stage().plainContent;
+    buildPlain(layout);
+    settle();
     for (auto _ : state) {
-        clearPlain(layout);
-        buildPlainTweets(layout, stage().plainTweets, "icons");
+        clearPlainTweets(layout);
+        buildPlain(layout);
         const Stopwatch watch;
         settle();
         record(state, "plain Qt layout", watch);
@@ -422,6 +464,19 @@ void printRatio(const char* clock, double (PhaseTimes::*mean)() const) {
     }
 }
 
+// A reload of the page's views: build and layout, through the toolkit and in plain Qt.
+void printViewsRatio(const char* clock, double (PhaseTimes::*mean)() const) {
+    auto& all = phases();
+    const double toolkit = (all["build views"].*mean)() + (all["layout"].*mean)();
+    const double plain = (all["plain Qt build"].*mean)() + (all["plain Qt layout"].*mean)();
+    if (toolkit > 0 && plain > 0) {
+        std::printf(
+            "%s: (build views + layout) / (plain Qt build + plain Qt layout) = %.2f / "
+            "%.2f = %.2f\n",
+            clock, toolkit, plain, toolkit / plain);
+    }
+}
+
 void printSummary() {
     std::printf(
         "\nPhases of one Home load of %d tweets, %d asked for (mean ms, wall clock and "
@@ -432,6 +487,8 @@ void printSummary() {
     }
     printRatio("wall clock", &PhaseTimes::mean);
     printRatio("processor", &PhaseTimes::processorMean);
+    printViewsRatio("wall clock", &PhaseTimes::mean);
+    printViewsRatio("processor", &PhaseTimes::processorMean);
 }
 
 }  // namespace

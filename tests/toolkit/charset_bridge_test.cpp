@@ -52,6 +52,36 @@ TEST_F(CharsetBridge, OffsetsPointAtTheBytesOfEachCharacter) {
     EXPECT_EQ(decoded.byteOffsets, (std::vector<int>{0, 1, 3, 6}));
 }
 
+TEST_F(CharsetBridge, CharacterBeyondTheFirstPlaneTakesTwoUnitsAtItsFirstByte) {
+    charset.set("utf8");
+    // "a", "😀" (4 bytes, two UTF-16 units), "b"
+    const auto decoded = toQtWithOffsets(
+        "a\xf0\x9f\x98\x80"
+        "b");
+    EXPECT_EQ(decoded.text, QString::fromUtf8("a\xf0\x9f\x98\x80"
+                                              "b"));
+    EXPECT_EQ(decoded.byteOffsets, (std::vector<int>{0, 1, 1, 5}));
+    EXPECT_EQ(toQt("\xf0\x9f\x98\x80"), QString::fromUtf8("\xf0\x9f\x98\x80"));
+    EXPECT_EQ(fromQt(QString::fromUtf8("\xc3\xa9\xf0\x9f\x98\x80")), "\xc3\xa9\xf0\x9f\x98\x80");
+}
+
+TEST_F(CharsetBridge, MalformedUtf8ShowsAQuestionMarkPerBrokenByte) {
+    struct Case {
+        const char* bytes;
+        const char* shown;
+    };
+    charset.set("UTF-8");
+    for (const Case& c : {
+             Case{"a\xff", "a?"}, Case{"\xc3", "?"},  // cut short
+             Case{"\xc0\xaf", "??"},                  // overlong "/"
+             Case{"\xed\xa0\x80", "???"},             // a surrogate
+             Case{"\xc3\xa9\xe9", "\xc3\xa9?"},       // a Latin-1 byte after a good "é"
+         }) {
+        EXPECT_EQ(toQt(c.bytes), QString::fromUtf8(c.shown)) << c.bytes;
+        EXPECT_EQ(toQtWithOffsets(c.bytes).text, QString::fromUtf8(c.shown)) << c.bytes;
+    }
+}
+
 TEST_F(CharsetBridge, BrokenBytesShowAsQuestionMarksAndKeepTheirOffsets) {
     charset.set("UTF-8");
     const auto decoded = toQtWithOffsets(
