@@ -49,25 +49,25 @@ QWidget* buttonBar(const std::vector<PlainButton>& buttons, const BarImages& ima
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kBarSpacing);
     bar->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    for (const PlainButton& spec : buttons) {
+    for (const PlainButton& wanted : buttons) {
         auto* button = new QToolButton;
         button->setAutoRaise(true);
-        const QString help = qt(spec.help);
+        const QString help = qt(wanted.help);
         button->setToolTip(help);
         button->setAccessibleDescription(help);
-        const auto image = static_cast<std::size_t>(spec.image);
+        const auto image = static_cast<std::size_t>(wanted.image);
         button->setIcon(images.icons[image]);
         button->setIconSize(images.sizes[image]);
-        const QString label = qt(spec.label);
-        button->setAccessibleName(label.isEmpty() ? qt(spec.name)
-                                                  : qt(spec.name) + QStringLiteral(", ") + label);
+        const QString label = qt(wanted.label);
+        button->setAccessibleName(label.isEmpty() ? qt(wanted.name)
+                                                  : qt(wanted.name) + QStringLiteral(", ") + label);
         button->setText(label);
         button->setToolButtonStyle(label.isEmpty() ? Qt::ToolButtonIconOnly
                                                    : Qt::ToolButtonTextBesideIcon);
-        if (spec.hidden) {
+        if (wanted.hidden) {
             button->setHidden(true);
         }
-        button->setDisabled(spec.disabled);
+        button->setDisabled(wanted.disabled);
         QObject::connect(button, &QToolButton::clicked, button, [] {});
         row->addWidget(button);
     }
