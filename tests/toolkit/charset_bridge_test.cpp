@@ -41,26 +41,34 @@ TEST_F(CharsetBridge, UnknownCharsetStillShowsEveryByte) {
     EXPECT_EQ(toQt("a\xe9"), QString::fromUtf8("a\xc3\xa9"));
 }
 
+// Each character's offset is that of its first byte; one beyond the first plane takes two
+// UTF-16 units, both at its first byte. The set's name is taken in either spelling.
 TEST_F(CharsetBridge, OffsetsPointAtTheBytesOfEachCharacter) {
-    charset.set("UTF-8");
-    // "a", "é" (2 bytes), "€" (3 bytes), "b"
-    const auto decoded = toQtWithOffsets(
-        "a\xc3\xa9\xe2\x82\xac"
-        "b");
-    EXPECT_EQ(decoded.text, QString::fromUtf8("a\xc3\xa9\xe2\x82\xac"
-                                              "b"));
-    EXPECT_EQ(decoded.byteOffsets, (std::vector<int>{0, 1, 3, 6}));
+    const struct {
+        const char* set;
+        const char* text;
+        std::vector<int> offsets;
+    } cases[] = {
+        {"UTF-8",
+         "a\xc3\xa9\xe2\x82\xac"
+         "b",
+         {0, 1, 3, 6}},  // "a", "é", "€", "b"
+        {"utf8",
+         "a\xf0\x9f\x98\x80"
+         "b",
+         {0, 1, 1, 5}},  // "a", "😀", "b"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        charset.set(c.set);
+        const auto decoded = toQtWithOffsets(c.text);
+        EXPECT_EQ(decoded.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(decoded.byteOffsets, c.offsets);
+    }
 }
 
-TEST_F(CharsetBridge, CharacterBeyondTheFirstPlaneTakesTwoUnitsAtItsFirstByte) {
+TEST_F(CharsetBridge, CharacterBeyondTheFirstPlaneCrossesBothWays) {
     charset.set("utf8");
-    // "a", "😀" (4 bytes, two UTF-16 units), "b"
-    const auto decoded = toQtWithOffsets(
-        "a\xf0\x9f\x98\x80"
-        "b");
-    EXPECT_EQ(decoded.text, QString::fromUtf8("a\xf0\x9f\x98\x80"
-                                              "b"));
-    EXPECT_EQ(decoded.byteOffsets, (std::vector<int>{0, 1, 1, 5}));
     EXPECT_EQ(toQt("\xf0\x9f\x98\x80"), QString::fromUtf8("\xf0\x9f\x98\x80"));
     EXPECT_EQ(fromQt(QString::fromUtf8("\xc3\xa9\xf0\x9f\x98\x80")), "\xc3\xa9\xf0\x9f\x98\x80");
 }
