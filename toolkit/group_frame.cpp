@@ -1,5 +1,6 @@
 #include "toolkit/group_frame.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
@@ -92,14 +93,84 @@ void GroupFrame::setAccented(bool accented) {
 }
 
 void GroupFrame::holdLayout(bool hold) {
+    QLayout* members = layout();
+    if (!hold && members != nullptr && isVisible()) {
+        showWaitingMembers(*members);
+    }
     // A disabled layout ignores every request and resize until it is enabled again.
     setUpdatesEnabled(!hold);
-    if (layout() != nullptr) {
-        layout()->setEnabled(!hold);
+    if (members != nullptr) {
+        members->setEnabled(!hold);
         if (!hold) {
-            layout()->activate();
+            members->activate();
         }
     }
+}
+
+void GroupFrame::showWaitingMembers(QLayout& members) {
+    // Members added to a shown group wait to be shown until Qt is back in its input loop, and
+    // a layout leaves hidden members out. Shown one by one, each would lay out the group anew
+    // and first lay itself out at a size it never keeps; a group that has to grow for them
+    // would first squeeze them into the size it had. So they count as shown while the group
+    // takes its new size from what holds it and lays them out once, and are then shown at
+    // their places with the layout still held.
+    const QList<QPointer<QWidget>> waiting = waitingMembers();
+    if (waiting.isEmpty()) {
+        return;
+    }
+    // Those that keep their place when hidden count already.
+    QList<QPointer<QWidget>> counted;
+    for (const QPointer<QWidget>& member : waiting) {
+        if (!member->sizePolicy().retainSizeWhenHidden()) {
+            keepPlaceWhenHidden(member, true);
+            counted.push_back(member);
+        }
+    }
+    if (QWidget* holder = parentWidget()) {
+        updateGeometry();
+        QCoreApplication::sendPostedEvents(holder, QEvent::LayoutRequest);
+    }
+    members.setEnabled(true);
+    members.activate();
+    members.setEnabled(false);
+    // Showing runs the hooks of what is shown (an editor's set-up), which may hide or dispose
+    // of members still waiting.
+    for (const QPointer<QWidget>& member : waiting) {
+        if (isWaiting(member)) {
+            member->show();
+        }
+    }
+    for (const QPointer<QWidget>& member : counted) {
+        if (member != nullptr) {
+            keepPlaceWhenHidden(member, false);
+        }
+    }
+}
+
+bool GroupFrame::isWaiting(const QWidget* member) {
+    // As Qt would show it once back in its input loop: hidden, but never by the program.
+    return member != nullptr && !member->isWindow() && member->isHidden() &&
+           !member->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+QList<QPointer<QWidget>> GroupFrame::waitingMembers() const {
+    QList<QPointer<QWidget>> waiting;
+    for (QObject* child : children()) {
+        auto* member = qobject_cast<QWidget*>(child);
+        if (isWaiting(member)) {
+            waiting.push_back(member);
+        }
+    }
+    return waiting;
+}
+
+void GroupFrame::keepPlaceWhenHidden(QWidget* member, bool keep) {
+    QSizePolicy policy = member->sizePolicy();
+    policy.setRetainSizeWhenHidden(keep);
+    // Only the policy: whether it was set by the program stays as it was.
+    const bool ownPolicy = member->testAttribute(Qt::WA_WState_OwnSizePolicy);
+    member->setSizePolicy(policy);
+    member->setAttribute(Qt::WA_WState_OwnSizePolicy, ownPolicy);
 }
 
 void GroupFrame::paintEvent(QPaintEvent* event) {

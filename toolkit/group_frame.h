@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPixmap>
+#include <QPointer>
 
 namespace tk::detail {
 
@@ -35,6 +36,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void showWaitingMembers(QLayout& members);
+    static bool isWaiting(const QWidget* member);
+    QList<QPointer<QWidget>> waitingMembers() const;
+    static void keepPlaceWhenHidden(QWidget* member, bool keep);
     QFont titleFont() const;
     void measureTitle();
     // At least as wide as the title.

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPalette>
 #include <QPointer>
@@ -5,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/group.h"
+#include "toolkit/scroll_area.h"
 #include "toolkit/spacer.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
@@ -106,6 +110,61 @@ TEST_F(LaidOut, ChangeModeLaysOutOnceAtTheEnd) {
     app.processInput();
     EXPECT_FALSE(group.changing());
     EXPECT_LT(one.qwidget()->geometry().bottom(), two.qwidget()->geometry().top());
+}
+
+// Counts the resize events each widget receives.
+class ResizeCounter : public QObject {
+public:
+    std::map<const QObject*, int> resizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            ++resizes[watched];
+        }
+        return false;
+    }
+};
+
+TEST_F(LaidOut, MembersAddedInChangeModeAreShownAtTheirPlacesOnceItEnds) {
+    // A page of framed members, taller than the area that scrolls them, added to a shown group.
+    tk::Group& group = root(std::make_unique<tk::Group>());
+    tk::Group& content = group.addNew<tk::ScrollArea>().content();
+    show();
+    content.beginChange();
+    std::vector<tk::Group*> members;
+    std::vector<tk::Text*> texts;
+    for (int i = 0; i < 30; ++i) {
+        tk::Group& member = content.addNew<tk::Group>();
+        member.setFrame(tk::Frame::Group);
+        member.setFrameTitle("member " + std::to_string(i));
+        texts.push_back(&member.addNew<tk::Text>("a line of text in member " + std::to_string(i)));
+        members.push_back(&member);
+    }
+    tk::Text& hiddenOne = content.addNew<tk::Text>("hidden");
+    hiddenOne.setHidden(true);
+    ResizeCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    content.endChange();
+
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QWidget* member = members[i]->qwidget();
+        EXPECT_TRUE(member->isVisible()) << "shown as the change ends";
+        if (i > 0) {
+            EXPECT_LT(members[i - 1]->qwidget()->geometry().bottom(), member->geometry().top());
+        }
+        // Each laid out once, at its place; not first at a size it never keeps.
+        EXPECT_EQ(counter.resizes[member], 1);
+        EXPECT_EQ(counter.resizes[texts[i]->qwidget()], 1);
+    }
+    EXPECT_FALSE(hiddenOne.qwidget()->isVisible()) << "hidden by the program, it stays so";
+
+    const QRect last = members.back()->qwidget()->geometry();
+    app.processInput();
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    EXPECT_EQ(members.back()->qwidget()->geometry(), last);
+    EXPECT_EQ(counter.resizes[members.front()->qwidget()], 1) << "nothing laid out again";
 }
 
 TEST_F(LaidOut, FixedHeightSpacer) {
