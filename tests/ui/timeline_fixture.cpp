@@ -260,13 +260,15 @@ void TimelineTest::processInput() {
 bool TimelineTest::clickAt(QWidget* widget, bool twice, int x, int y) {
     // Members added to a shown group come on the screen with the next input pass.
     processInput();
+    QCoreApplication::processEvents();
     if (widget == nullptr || !widget->isVisible()) {
         return false;
     }
+    // Nothing runs between bringing it into view and the click: an answer handled meanwhile
+    // (a picture placed above it) would move it away from where the click lands.
     if (tk::Widget* owner = tk::Widget::owning(widget)) {
         area->scrollTo(*owner);
     }
-    QCoreApplication::processEvents();
     const QPoint local = x < 0 ? widget->rect().center() : QPoint(x, y);
     QWidget* top = widget->window();
     QWindow* handle = top->windowHandle();
