@@ -25,8 +25,10 @@ struct Request {
 };
 
 struct Transfer {
-    std::uint64_t id = 0;
+    // Every request for this picture while it is on its way: one transfer answers them all.
+    std::vector<std::uint64_t> ids;
     ImageRecord record{false, std::string()};
+    std::string url;
     CURL* easy = nullptr;
     std::vector<unsigned char> body;
 };
@@ -64,7 +66,8 @@ struct PictureDownloads::Impl {
     void serve();
     void takeRequests(std::deque<Request>& into, bool& cancel, bool& stop);
     void start(Request request);
-    void finishDone();
+    Transfer* runningFor(const std::string& url, const std::string& cacheDir);
+    bool finishDone();
     void finish(Transfer& transfer, CURLcode result);
     void dropRunning();
 };
@@ -144,7 +147,9 @@ void PictureDownloads::Impl::serve() {
         }
         int stillRunning = 0;
         curl_multi_perform(multi, &stillRunning);
-        finishDone();
+        if (finishDone()) {
+            continue;  // their places go to the next in the queue before any wait
+        }
         // Sleeps until a socket is ready, a request or call-off wakes it, or a second passes
         // (the transfers' own time limits are checked then).
         if (!running.empty() || waiting.empty()) {
@@ -154,15 +159,20 @@ void PictureDownloads::Impl::serve() {
 }
 
 void PictureDownloads::Impl::start(Request request) {
+    std::string url = addressOf(request.record);
+    if (Transfer* same = runningFor(url, request.record.cacheDir())) {
+        same->ids.push_back(request.id);
+        return;
+    }
     if (imageIsCached(request.record)) {
         done(request.id, true);
         return;
     }
     Transfer& transfer = running.emplace_back();
-    transfer.id = request.id;
+    transfer.ids.push_back(request.id);
     transfer.record = std::move(request.record);
-    const std::string url = addressOf(transfer.record);
-    debugLog(kLogName, "Loading image...", url, 1);
+    transfer.url = std::move(url);
+    debugLog(kLogName, "Loading image...", transfer.url, 1);
     CURL* easy = curl_easy_init();
     transfer.easy = easy;
     if (easy == nullptr) {
@@ -170,7 +180,7 @@ void PictureDownloads::Impl::start(Request request) {
         done(request.id, false);
         return;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     // Only over verified TLS: a picture swapped on the way would be decoded as it came.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
@@ -183,7 +193,17 @@ void PictureDownloads::Impl::start(Request request) {
     curl_multi_add_handle(multi, easy);
 }
 
-void PictureDownloads::Impl::finishDone() {
+Transfer* PictureDownloads::Impl::runningFor(const std::string& url, const std::string& cacheDir) {
+    for (Transfer& transfer : running) {
+        if (transfer.url == url && transfer.record.cacheDir() == cacheDir) {
+            return &transfer;
+        }
+    }
+    return nullptr;
+}
+
+bool PictureDownloads::Impl::finishDone() {
+    bool finished = false;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE) {
@@ -193,6 +213,7 @@ void PictureDownloads::Impl::finishDone() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         const CURLcode result = message->data.result;
         finish(*transfer, result);
+        finished = true;
         for (auto it = running.begin(); it != running.end(); ++it) {
             if (&*it == transfer) {
                 running.erase(it);
@@ -200,6 +221,7 @@ void PictureDownloads::Impl::finishDone() {
             }
         }
     }
+    return finished;
 }
 
 void PictureDownloads::Impl::finish(Transfer& transfer, CURLcode result) {
@@ -216,7 +238,9 @@ void PictureDownloads::Impl::finish(Transfer& transfer, CURLcode result) {
     } else {
         debugLog(kLogName, "Error loading image", static_cast<std::int32_t>(status), 1);
     }
-    done(transfer.id, stored);
+    for (const std::uint64_t id : transfer.ids) {
+        done(id, stored);
+    }
 }
 
 void PictureDownloads::Impl::dropRunning() {

@@ -10,7 +10,8 @@ class ImageRecord;
 // connections kept from one picture to the next (HTTP/2 streams on one connection where the
 // host offers it). Unsigned, from any host, over verified TLS only; each picture is written
 // into its cache file as the API client's own download writes it (a temporary file first).
-// A picture whose file is there already is not fetched again.
+// A picture whose file is there already is not fetched again, nor one on its way: a request
+// for it joins the transfer under way.
 class PictureDownloads {
 public:
     // Runs on the downloads' thread when a picture has arrived (or failed: then `stored` is

@@ -49,6 +49,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.close_connection = False
         raw = self.request
         raw.settimeout(self.timeout)
+        # An answer goes out in several writes (headers, then body frames): without this, each
+        # write after the first waits for the client's delayed acknowledgement (40 ms here).
+        raw.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         try:
             first = raw.recv(1, socket.MSG_PEEK)
             if not first:

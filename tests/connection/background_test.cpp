@@ -237,4 +237,23 @@ TEST_F(BackgroundTest, PicturesArriveTogetherAndThoseCalledOffNeverDo) {
     EXPECT_EQ(late, 0);
 }
 
+TEST_F(BackgroundTest, APictureAskedForByManyViewsIsFetchedOnceAndReportedToEach) {
+    // The same author on every tweet of a page: asked for together, answered together.
+    ASSERT_TRUE(twitter().getHomeTimeLine(20, 2));
+    const std::string address = text(twitter().pageDocument().getUserImageURL(0));
+    ASSERT_TRUE(sim().setLatencyMs(100));
+    const std::string cacheDir = workDir + "/cache/";
+    fs::create_directory(cacheDir);
+    constexpr int kViews = 8;
+    int arrived = 0;
+    for (int view = 0; view < kViews; ++view) {
+        requestPicture(ImageRecord(address, false, cacheDir), [&](bool stored) {
+            EXPECT_TRUE(stored);
+            ++arrived;
+        });
+    }
+    ASSERT_TRUE(runUntil([&] { return arrived == kViews; }));
+    EXPECT_EQ(pictureRequests().size(), 1u);
+}
+
 }  // namespace
