@@ -62,9 +62,9 @@ void deleteDisposedWidgets() {
     }
 }
 
-// On the input thread: the calls other threads handed in, and the timers that are due, join
-// the deferred queue.
-void takeArrivedCalls() {
+// On the input thread: the calls other threads handed in, and with `timers` the timers that
+// are due, join the deferred queue.
+void takeArrivedCalls(bool timers) {
     CrossThreadQueue& queue = crossThread();
     if (queue.waiting.load()) {
         std::deque<std::function<void()>> calls;
@@ -77,7 +77,10 @@ void takeArrivedCalls() {
             state().deferred.push_back(std::move(call));
         }
     }
-    postDueTimers([](std::function<void()> call) { state().deferred.push_back(std::move(call)); });
+    if (timers) {
+        postDueTimers(
+            [](std::function<void()> call) { state().deferred.push_back(std::move(call)); });
+    }
 }
 
 // Arms the wake-up for the next timer on the real clock, so that waiting for input ends then.
@@ -229,7 +232,9 @@ void settle() {
 
 void runInputPass() {
     InputState& s = state();
-    takeArrivedCalls();
+    // Timers run only after the window system's events: work a timer hands on to the next
+    // pass (a page's views built a slice at a time) always lets the input that waits go first.
+    takeArrivedCalls(false);
     settle();
     if (scriptedInputReady()) {
         std::function<void()> input = std::move(s.scripted.front().action);
@@ -241,7 +246,7 @@ void runInputPass() {
         InputScope scope;
         processPlatformEvents(QEventLoop::AllEvents);
     }
-    takeArrivedCalls();
+    takeArrivedCalls(true);
     settle();
 }
 
@@ -260,7 +265,7 @@ void waitForEvents() {
         InputScope scope;
         processPlatformEvents(QEventLoop::WaitForMoreEvents);
     }
-    takeArrivedCalls();
+    takeArrivedCalls(true);
     settle();
 }
 

@@ -185,6 +185,11 @@ void BM_ColdBesideWarmHome(benchmark::State& state) {
     if (!ready(state)) {
         return;
     }
+    // A round first that is not counted: the first cold load pays what happens once in a
+    // process (fonts, Qt's first uses) and in the service (each picture drawn once).
+    emptyPictureCache();
+    timedHomeLoad();
+    timedHomeLoad();
     LoadTimes cold;
     LoadTimes warm;
     int rounds = 0;
@@ -214,7 +219,7 @@ void BM_ColdBesideWarmHome(benchmark::State& state) {
         (cold.lastPicture - warm.lastPicture) / n,
         (cold.lastPicture - warm.lastPicture) / n / kLatencyMs);
 }
-BENCHMARK(BM_ColdBesideWarmHome)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColdBesideWarmHome)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Keys typed into the composer every 10 ms by a typist of its own, while a cold Home load
 // runs; each key's wait from its arrival in the window system's queue to the change hook.

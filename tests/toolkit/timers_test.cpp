@@ -1,4 +1,8 @@
 // Timers and calls from other threads, as the input loop runs them.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,6 +104,42 @@ TEST_F(Timers, ATimerMayStartItself) {
         runPasses();
     }
     EXPECT_EQ(runs, 3);
+}
+
+// Stands for the window system's input: records each event it is sent.
+class InputRecorder : public QObject {
+public:
+    explicit InputRecorder(std::vector<std::string>& events) : m_events(events) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            m_events.push_back("input");
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    std::vector<std::string>& m_events;
+};
+
+TEST_F(Timers, WorkHandedOnByATimerLetsTheInputThatWaitsGoFirst) {
+    // Work done a slice at a time, each slice handing the next to a timer that is due at once;
+    // input arrives while each slice runs.
+    InputRecorder input(events);
+    int slices = 0;
+    std::function<void()> slice = [&] {
+        events.push_back("slice");
+        QCoreApplication::postEvent(&input, new QEvent(QEvent::User));
+        if (++slices < 4) {
+            tk::startTimer(0ms, slice);
+        }
+    };
+    tk::startTimer(0ms, slice);
+    runPasses(8);
+    EXPECT_EQ(events, (std::vector<std::string>{"slice", "input", "slice", "input", "slice",
+                                                "input", "slice", "input"}));
 }
 
 TEST_F(Timers, WaitingForInputEndsWhenARealTimerFallsDue) {
