@@ -1,6 +1,6 @@
 // One Home load of a 200-tweet page of the demo world with every picture cached, through the
 // timeline view and the toolkit, split into its phases; beside the same widget tree built with
-// Qt Widgets alone. Then the resident size after 5 and after 100 loads.
+// Qt Widgets alone, apart and interleaved. Then the resident size after 5 and after 100 loads.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -425,6 +425,31 @@ void BM_PlainQtLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainQtLayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The same reload through the toolkit and in plain Qt, one after the other in each iteration,
+// so that a machine whose speed drifts (shared with other work) weighs on both alike.
+void BM_ReloadBesidePlainQt(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    tk::Group& content = *stage().content;
+    QVBoxLayout& layout = *stage().plainContent;
+    for (auto _ : state) {
+        const Stopwatch toolkitWatch;
+        buildViews(content);
+        content.endChange();
+        settle();
+        record(state, "reload, toolkit", toolkitWatch);
+        const Stopwatch plainWatch;
+        clearPlainTweets(layout);
+        buildPlain(layout);
+        settle();
+        // The iteration's time is the two together (each record adds its own).
+        record(state, "reload, plain Qt", plainWatch);
+    }
+    clearPlain(layout);
+}
+BENCHMARK(BM_ReloadBesidePlainQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // Resident size after 5 and after 100 loads in a row, and the growth per load between them.
 void BM_ResidentAfterLoads(benchmark::State& state) {
     if (!ready(state)) {
@@ -477,6 +502,18 @@ void printViewsRatio(const char* clock, double (PhaseTimes::*mean)() const) {
     }
 }
 
+void printInterleavedRatio(const char* clock, double (PhaseTimes::*mean)() const) {
+    auto& all = phases();
+    const double toolkit = (all["reload, toolkit"].*mean)();
+    const double plain = (all["reload, plain Qt"].*mean)();
+    if (toolkit > 0 && plain > 0) {
+        std::printf(
+            "%s: reload, toolkit / reload, plain Qt (interleaved) = %.2f / %.2f = %.2f (target "
+            "1.20)\n",
+            clock, toolkit, plain, toolkit / plain);
+    }
+}
+
 void printSummary() {
     std::printf(
         "\nPhases of one Home load of %d tweets, %d asked for (mean ms, wall clock and "
@@ -489,6 +526,8 @@ void printSummary() {
     printRatio("processor", &PhaseTimes::processorMean);
     printViewsRatio("wall clock", &PhaseTimes::mean);
     printViewsRatio("processor", &PhaseTimes::processorMean);
+    printInterleavedRatio("wall clock", &PhaseTimes::mean);
+    printInterleavedRatio("processor", &PhaseTimes::processorMean);
 }
 
 }  // namespace
