@@ -100,6 +100,17 @@ BENCHMARK(BM_StartUp_QuillonConnected)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// The same until the start's Home page (20 tweets, pictures cached) is in place.
+void BM_StartUp_QuillonHomeShown(benchmark::State& state) {
+    setenv("STARTUP_UNTIL_HOME", "1", 1);
+    timeStartUps(state, STARTUP_CHILD_QUILLON);
+    unsetenv("STARTUP_UNTIL_HOME");
+}
+BENCHMARK(BM_StartUp_QuillonHomeShown)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 void BM_StartUp_PlainQtWindow(benchmark::State& state) {
     timeStartUps(state, STARTUP_CHILD_PLAIN_QT);
 }
