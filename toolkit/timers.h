@@ -6,7 +6,9 @@
 
 // Timers of the input loop. A timer's call runs once, at the input level (between inputs,
 // never inside a hook or a Qt handler, as a deferred call runs), when its delay has passed on
-// the timer clock. The calls run on the input thread; start and stop them there too.
+// the timer clock. The calls run on the input thread; start and stop them there too. Within
+// a pass they run after the window system's events, so that work a timer hands on from pass
+// to pass lets the input that waits go first.
 namespace tk {
 
 using TimerId = std::uint64_t;
