@@ -1,5 +1,7 @@
 #include "toolkit/widget.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QPixmap>
 
@@ -76,6 +78,10 @@ bool renderWidgetToPng(QWidget* widget, const std::string& path) {
         if (widget->size().isEmpty() || !widget->testAttribute(Qt::WA_Resized)) {
             widget->adjustSize();
         }
+    } else {
+        // As the window system would show it: what waits to be laid out (a picture that has
+        // just been placed) is laid out first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
     const QPixmap picture = widget->grab();
     return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");

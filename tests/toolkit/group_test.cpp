@@ -177,6 +177,21 @@ TEST_F(LaidOut, FixedHeightSpacer) {
     EXPECT_EQ(spacer.fixedHeight(), 1);
 }
 
+TEST_F(LaidOut, APictureOfTheWindowShowsWhatWaitedToBeLaidOut) {
+    tk::Group& group = root(std::make_unique<tk::Group>());
+    tk::Spacer& grows = group.addNew<tk::Spacer>();
+    grows.setFixedHeight(20);
+    tk::Text& below = group.addNew<tk::Text>("below");
+    group.addNew<tk::Spacer>();
+    show();
+    ASSERT_LT(below.qwidget()->y(), 100);
+
+    // As a picture that has just arrived grows its place: the layout waits for the next pass.
+    grows.setFixedHeight(200);
+    EXPECT_TRUE(window.renderToPng(toolkit_test::outputPath("laid-out-first.png")));
+    EXPECT_GE(below.qwidget()->y(), 200);
+}
+
 TEST(GroupLook, FrameTitleAndBackgroundPicture) {
     tk::Group group;
     group.setFrame(tk::Frame::Group);
