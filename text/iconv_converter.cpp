@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
 
-bool namesUtf8(const std::string& code) {
+}  // namespace
+
+bool namesUtf8(std::string_view code) {
     std::string letters;
     for (const char c : code) {
         if (c == '/') {
@@ -22,8 +24,6 @@ bool namesUtf8(const std::string& code) {
     }
     return letters == "UTF8";
 }
-
-}  // namespace
 
 IconvConverter::IconvConverter(const std::string& toCode, const std::string& fromCode)
     : m_descriptor(iconv_open(toCode.c_str(), fromCode.c_str())),

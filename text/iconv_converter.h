@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // What one conversion did.
 struct ConversionResult {
@@ -16,6 +17,9 @@ struct ConversionResult {
     // False when the output room ran out; what was written up to then is kept.
     bool complete = true;
 };
+
+// Whether an iconv code names UTF-8, however spelt ("utf-8", "UTF8", "utf_8//TRANSLIT").
+bool namesUtf8(std::string_view code);
 
 // One open iconv conversion descriptor, closed with the object.
 class IconvConverter {

@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 
-#include <strings.h>
-
 #include "text/charset.h"
 #include "text/iconv_converter.h"
 #include "text/utf8.h"
@@ -44,11 +42,6 @@ bool isAscii(const QString& text) {
     return true;
 }
 
-bool systemSetIsUtf8() {
-    const std::string set = systemCharset();
-    return strcasecmp(set.c_str(), "UTF-8") == 0 || strcasecmp(set.c_str(), "UTF8") == 0;
-}
-
 bool isWellFormedUtf8(std::string_view text) {
     for (std::size_t position = 0; position < text.size();) {
         const std::size_t length =
@@ -65,7 +58,7 @@ bool isWellFormedUtf8(std::string_view text) {
 // reads it directly, without opening one. Anything else goes through the converter, which
 // knows what to replace.
 bool readsAsItStands(std::string_view text) {
-    return systemSetIsUtf8() && isWellFormedUtf8(text);
+    return namesUtf8(systemCharset()) && isWellFormedUtf8(text);
 }
 
 }  // namespace

@@ -114,6 +114,13 @@ struct PageBuild {
     std::function<void(bool added)> finished;
 };
 
+// The page's text is in place, whole or as far as it was built: the pictures that waited for
+// it are placed.
+void endPageBuilding() {
+    viewState().pageBuilding = 0;
+    placePicturesAfterText();
+}
+
 void buildSlice(const std::shared_ptr<PageBuild>& build) {
     constexpr const char* kLogName = "loadNativeTimeLine";
     tk::Group* content = shell().parts.content;
@@ -148,8 +155,7 @@ void buildSlice(const std::shared_ptr<PageBuild>& build) {
         tk::startTimer(tk::TimerDuration(0), [build] { buildSlice(build); });
         return;
     }
-    viewState().pageBuilding = 0;
-    placePicturesAfterText();
+    endPageBuilding();
     setProgress(size, size);
     setProgress(3, 6);
     debugLog(kLogName, "Finished adding tweets", "", 2);
@@ -212,8 +218,7 @@ bool startLoad(int direction, std::function<void(const LoadEnd& end)> finished) 
         // The views still to build would read the page document, which the load replaces on
         // the connection's thread: the page stays as far as it is built.
         debugLog("loadNativeTimeLine", "Page building stopped for the next load", "", 1);
-        state.pageBuilding = 0;
-        placePicturesAfterText();
+        endPageBuilding();
     }
     const int kind = timelineKind();
     if (kind < kTimelineHome || kind > kTimelineConversation) {

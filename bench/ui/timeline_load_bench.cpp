@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/ui/local_service.h"
@@ -476,41 +477,29 @@ void BM_ResidentAfterLoads(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentAfterLoads)->Unit(benchmark::kSecond)->Iterations(1);
 
-void printRatio(const char* clock, double (PhaseTimes::*mean)() const) {
-    auto& all = phases();
-    const double whole = (all["whole load"].*mean)();
-    const double yardstick = (all["fetch and parse"].*mean)() + (all["render"].*mean)() +
-                             (all["plain Qt build"].*mean)() + (all["plain Qt layout"].*mean)();
-    if (whole > 0 && yardstick > 0) {
-        std::printf(
-            "%s: whole load / (fetch and parse + render + plain Qt build + plain Qt "
-            "layout) = %.2f / %.2f = %.2f (target 1.30)\n",
-            clock, whole, yardstick, whole / yardstick);
-    }
-}
-
-// A reload of the page's views: build and layout, through the toolkit and in plain Qt.
-void printViewsRatio(const char* clock, double (PhaseTimes::*mean)() const) {
-    auto& all = phases();
-    const double toolkit = (all["build views"].*mean)() + (all["layout"].*mean)();
-    const double plain = (all["plain Qt build"].*mean)() + (all["plain Qt layout"].*mean)();
-    if (toolkit > 0 && plain > 0) {
-        std::printf(
-            "%s: (build views + layout) / (plain Qt build + plain Qt layout) = %.2f / "
-            "%.2f = %.2f\n",
-            clock, toolkit, plain, toolkit / plain);
-    }
-}
-
-void printInterleavedRatio(const char* clock, double (PhaseTimes::*mean)() const) {
-    auto& all = phases();
-    const double toolkit = (all["reload, toolkit"].*mean)();
-    const double plain = (all["reload, plain Qt"].*mean)();
-    if (toolkit > 0 && plain > 0) {
-        std::printf(
-            "%s: reload, toolkit / reload, plain Qt (interleaved) = %.2f / %.2f = %.2f (target "
-            "1.20)\n",
-            clock, toolkit, plain, toolkit / plain);
+// The sum of the `over` phases against the sum of the `under` phases, by the given clock.
+void printRatio(const char* clock, double (PhaseTimes::*mean)() const,
+                const std::vector<std::string>& over, const std::vector<std::string>& under,
+                const char* target) {
+    auto sum = [&](const std::vector<std::string>& names) {
+        double total = 0;
+        for (const std::string& name : names) {
+            total += (phases()[name].*mean)();
+        }
+        return total;
+    };
+    auto named = [](const std::vector<std::string>& names) {
+        std::string joined;
+        for (const std::string& name : names) {
+            joined += (joined.empty() ? "" : " + ") + name;
+        }
+        return names.size() > 1 ? "(" + joined + ")" : joined;
+    };
+    const double numerator = sum(over);
+    const double denominator = sum(under);
+    if (numerator > 0 && denominator > 0) {
+        std::printf("%s: %s / %s = %.2f / %.2f = %.2f%s\n", clock, named(over).c_str(),
+                    named(under).c_str(), numerator, denominator, numerator / denominator, target);
     }
 }
 
@@ -522,12 +511,16 @@ void printSummary() {
     for (const auto& [name, times] : phases()) {
         std::printf("  %-16s %8.2f %8.2f\n", name.c_str(), times.mean(), times.processorMean());
     }
-    printRatio("wall clock", &PhaseTimes::mean);
-    printRatio("processor", &PhaseTimes::processorMean);
-    printViewsRatio("wall clock", &PhaseTimes::mean);
-    printViewsRatio("processor", &PhaseTimes::processorMean);
-    printInterleavedRatio("wall clock", &PhaseTimes::mean);
-    printInterleavedRatio("processor", &PhaseTimes::processorMean);
+    const std::vector<std::string> plainReload = {"plain Qt build", "plain Qt layout"};
+    const std::vector<std::string> yardstick = {"fetch and parse", "render", "plain Qt build",
+                                                "plain Qt layout"};
+    for (const auto& [clock, mean] : {std::pair{"wall clock", &PhaseTimes::mean},
+                                      std::pair{"processor", &PhaseTimes::processorMean}}) {
+        printRatio(clock, mean, {"whole load"}, yardstick, " (target 1.30)");
+        printRatio(clock, mean, {"build views", "layout"}, plainReload, "");
+        printRatio(clock, mean, {"reload, toolkit"}, {"reload, plain Qt"},
+                   " (interleaved; target 1.20)");
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "diag/debug_log.h"
 #include "tests/support/log_recorder.h"
 #include "tests/support/scoped_environment.h"
+#include "text/iconv_converter.h"
 
 namespace {
 
@@ -219,6 +220,15 @@ TEST_F(ConvertStringTest, TypedTextKeepsWhatLooksLikeAReference) {
     useCharset("UTF-8");
     convertTypedText(back, "\xF0\x9F\x98\x80 &eacute;", true);
     EXPECT_EQ(back, "\xF0\x9F\x98\x80 &eacute;");
+}
+
+TEST(NamesUtf8, EverySpellingOfUtf8AndNothingElse) {
+    for (const char* code : {"UTF-8", "utf-8", "UTF8", "utf_8", "UTF-8//TRANSLIT"}) {
+        EXPECT_TRUE(namesUtf8(code)) << code;
+    }
+    for (const char* code : {"", "UTF-16", "UTF-8X", "ISO-8859-1", "UTF", "//UTF-8"}) {
+        EXPECT_FALSE(namesUtf8(code)) << code;
+    }
 }
 
 }  // namespace
